@@ -1,0 +1,8 @@
+#include "aimsystem.h"
+
+namespace Zendrik {
+
+void AimSystem::move() {}
+void AimSystem::draw(BITMAP*) {}
+
+}  // namespace Zendrik

@@ -1,0 +1,2 @@
+#include "blocksystem.h"
+

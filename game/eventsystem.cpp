@@ -1,0 +1,8 @@
+#include "eventsystem.h"
+
+namespace Zendrik {
+
+void EventSystem::handleEvents() {}
+void EventSystem::clear() {}
+
+}  // namespace Zendrik

@@ -1,0 +1,34 @@
+#include "frameclock.h"
+
+#include <thread>
+
+namespace Zendrik {
+
+namespace {
+constexpr auto tickLength = std::chrono::duration_cast<FrameClock::SteadyClock::duration>(
+    std::chrono::duration<double>(1.0 / FrameClock::ticksPerSecond));
+}
+
+FrameClock::FrameClock(std::time_t now) : secondStart(now), lastTick(SteadyClock::now()) {}
+
+int FrameClock::countFrame(std::time_t now) {
+  if (now - secondStart > 0) {
+    shownRate = framesThisSecond;
+    framesThisSecond = 0;
+    secondStart = now;
+  }
+  ++framesThisSecond;
+  return shownRate;
+}
+
+FrameClock::SteadyClock::time_point FrameClock::nextTick(SteadyClock::time_point last, SteadyClock::time_point now) {
+  SteadyClock::time_point next = last + tickLength;
+  return next + tickLength < now ? now : next;
+}
+
+void FrameClock::waitForNextTick() {
+  lastTick = nextTick(lastTick, SteadyClock::now());
+  std::this_thread::sleep_until(lastTick);
+}
+
+}  // namespace Zendrik

@@ -1,0 +1,141 @@
+#include "game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "frameclock.h"
+#include "lock.h"
+#include "player.h"
+#include "robot.h"
+
+namespace Zendrik {
+
+Game* instance = nullptr;
+
+namespace {
+constexpr int robotScreenX = 10;
+constexpr int robotScreenY = 150;
+
+void endOnCloseButton() { Game::getInstance().endGame(); }
+}  // namespace
+
+Game::Game() {
+  if (allegro_init() != 0) {
+    std::printf("%s\n", allegro_error);
+    std::printf("Zendrik cannot start: the game library could not be initialised.\n");
+    std::fflush(stdout);
+    std::exit(EXIT_FAILURE);
+  }
+  install_timer();
+  inputSystem.initialize();
+  soundSystem.initialize();
+  instance = this;
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  initializeLock();
+  mainPlayer = nullptr;
+  end = false;
+}
+
+Game::~Game() {
+  allegro_exit();
+  destroyLock();
+}
+
+Game& Game::getInstance() { return *instance; }
+
+bool Game::start() {
+  if (!screen.setVideoMode(800, 600, 32) && !screen.setVideoMode(640, 480, 32)) return false;
+  set_close_button_callback(endOnCloseButton);
+  mapSystem.setClientWidth(screen.getWidth()).setClientHeight(screen.getHeight());
+  infoBar.initialize();
+  infoBar.show();
+  robot = new Robot;
+  robot->setX(robotScreenX);
+  robot->setY(robotScreenY);
+  scriptSystem.start();
+  gameLoop();
+  scriptSystem.stop();
+  delete robot;
+  robot = nullptr;
+  return true;
+}
+
+void Game::gameLoop() {
+  FrameClock clock;
+  while (!end) {
+    if (key[KEY_ESC]) end = true;
+    int fps = clock.countFrame();
+    BITMAP* buffer = screen.getBufferPage();
+    inputSystem.doInput();
+    FrameStatus status = updateFrame(buffer);
+    drawStatusLines(buffer, fps, status);
+    screen.flip();
+    clock.waitForNextTick();
+  }
+}
+
+FrameStatus Game::updateFrame(BITMAP* buffer) {
+  lockGame();
+  eventSystem.handleEvents();
+  objectSystem.moveObjects();
+  aimSystem.move();
+  mapSystem.draw(buffer);
+  objectSystem.drawObjects(buffer, mapSystem.getClientX(), mapSystem.getClientY());
+  drawInterface(buffer);
+  objectSystem.removeDeadObjects();
+  if (mainPlayer != nullptr) mapSystem.moveClientTo(mainPlayer->getCentralX(), mainPlayer->getCentralY());
+  FrameStatus status = takeStatus();
+  unlockGame();
+  return status;
+}
+
+void Game::drawInterface(BITMAP* buffer) {
+  infoBar.draw(buffer);
+  if (robot != nullptr && robot->isVisible()) robot->draw(buffer, 0, 0);
+  dialog.move();
+  dialog.draw(buffer, mapSystem.getClientX(), mapSystem.getClientY());
+  if (!dialog.isVisible()) aimSystem.draw(buffer);
+}
+
+FrameStatus Game::takeStatus() {
+  FrameStatus status;
+  status.objectCount = objectSystem.getObjectCount();
+  if (mainPlayer != nullptr) {
+    status.hasMainPlayer = true;
+    status.health = mainPlayer->getHealth();
+    status.kills = mainPlayer->getKills();
+    status.headshots = mainPlayer->getHeadshots();
+    status.centralX = mainPlayer->getCentralX();
+    status.centralY = mainPlayer->getCentralY();
+  }
+  return status;
+}
+
+void Game::drawStatusLines(BITMAP* buffer, int fps, const FrameStatus& status) {
+  int white = makecol(255, 255, 255);
+  textprintf_ex(buffer, font, 20, 0, white, -1, "FPS: %d  Objects: %d", fps, status.objectCount);
+  if (status.hasMainPlayer)
+    textprintf_ex(buffer, font, 200, 0, white, -1, "HP: %d  Kills: %d  Headshots: %d  X: %d  Y: %d", status.health,
+                  status.kills, status.headshots, status.centralX, status.centralY);
+}
+
+Player* Game::getPlayer(int id) {
+  for (Player* p : players)
+    if (p->getPlayerId() == id) return p;
+  return nullptr;
+}
+
+void Game::addPlayer(Player* p) {
+  objectSystem.addObject(p);
+  players.push_back(p);
+}
+
+void Game::lockControl() {
+  control = false;
+  if (mainPlayer != nullptr) mainPlayer->stopMoving();
+}
+
+bool Game::loadMap(const char*) { return false; }
+
+}  // namespace Zendrik

@@ -1,0 +1,122 @@
+#ifndef ZENDRIK_GAME_H
+#define ZENDRIK_GAME_H
+
+#include <allegro.h>
+
+#include <atomic>
+#include <vector>
+
+#include "aimsystem.h"
+#include "aisystem.h"
+#include "blocksystem.h"
+#include "clientnetwork.h"
+#include "dialog.h"
+#include "eventsystem.h"
+#include "infobar.h"
+#include "inputsystem.h"
+#include "mapsystem.h"
+#include "menusystem.h"
+#include "objectsystem.h"
+#include "screen.h"
+#include "scriptsystem.h"
+#include "servernetwork.h"
+#include "soundsystem.h"
+
+namespace Zendrik {
+
+class Player;
+class Robot;
+
+// What the status lines show, taken while the game lock is held.
+struct FrameStatus {
+  int objectCount = 0;
+  bool hasMainPlayer = false;
+  int health = 0;
+  int kills = 0;
+  int headshots = 0;
+  int centralX = 0;
+  int centralY = 0;
+};
+
+// The one game: owns every subsystem, opens the window and runs the main loop.
+class Game {
+ public:
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  bool start();
+  static Game& getInstance();
+
+  Screen& getScreen() { return screen; }
+  InputSystem& getInputSystem() { return inputSystem; }
+  MapSystem& getMapSystem() { return mapSystem; }
+  EventSystem& getEventSystem() { return eventSystem; }
+  ClientNetwork& getClientNetwork() { return clientNetwork; }
+  ServerNetwork& getServerNetwork() { return serverNetwork; }
+  ObjectSystem& getObjectSystem() { return objectSystem; }
+  SoundSystem& getSoundSystem() { return soundSystem; }
+  ScriptSystem& getScriptSystem() { return scriptSystem; }
+  AISystem& getAISystem() { return aiSystem; }
+  MenuSystem& getMenuSystem() { return menuSystem; }
+  BlockSystem& getBlockSystem() { return blockSystem; }
+  AimSystem& getAimSystem() { return aimSystem; }
+  Dialog& getDialog() { return dialog; }
+  InfoBar& getInfoBar() { return infoBar; }
+  Robot& getRobot() { return *robot; }
+
+  std::vector<Player*>& getPlayers() { return players; }
+  Player* getMainPlayer() { return mainPlayer; }
+  void setMainPlayer(Player* p) { mainPlayer = p; }
+  Player* getPlayer(int id);
+  void addPlayer(Player* p);
+  bool loadMap(const char* file);
+
+  bool isRunning() const { return !end; }
+  void endGame() { end = true; }
+  void lockControl();
+  void unlockControl() { control = true; }
+  bool canControl() const { return control; }
+
+  // The locked work of one frame: dispatch, movement, drawing of the world and
+  // interface on `buffer`, removal of the dead and the camera. Takes and
+  // releases the game lock itself.
+  FrameStatus updateFrame(BITMAP* buffer);
+  // The two status lines, drawn outside the lock.
+  static void drawStatusLines(BITMAP* buffer, int fps, const FrameStatus& status);
+
+ private:
+  void gameLoop();
+  void drawInterface(BITMAP* buffer);
+  FrameStatus takeStatus();
+
+  Screen screen;
+  InputSystem inputSystem;
+  MapSystem mapSystem;
+  EventSystem eventSystem;
+  ClientNetwork clientNetwork;
+  ServerNetwork serverNetwork;
+  ObjectSystem objectSystem;
+  SoundSystem soundSystem;
+  AISystem aiSystem;
+  MenuSystem menuSystem;
+  BlockSystem blockSystem;
+  AimSystem aimSystem;
+  ScriptSystem scriptSystem;
+  InfoBar infoBar;
+  std::vector<Player*> players;
+  Player* mainPlayer = nullptr;
+  std::atomic<bool> end{false};
+  Dialog dialog;
+  Robot* robot = nullptr;
+  // Keyboard and mouse drive the main player from its creation, so that a level
+  // whose script never hands control over is still playable.
+  std::atomic<bool> control{true};
+};
+
+extern Game* instance;
+
+}  // namespace Zendrik
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef ZENDRIK_INFOBAR_H
+#define ZENDRIK_INFOBAR_H
+
+#include <allegro.h>
+
+namespace Zendrik {
+
+// Weapon slots and weapon codes; the numbers index a fighter's slots.
+enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade = 3 };
+
+// The heads-up bar over the top-left of the screen.
+class InfoBar {
+ public:
+  InfoBar() = default;
+  ~InfoBar();
+  InfoBar(const InfoBar&) = delete;
+  InfoBar& operator=(const InfoBar&) = delete;
+
+  void initialize();
+  void draw(BITMAP* dest);
+  void setBlood(int value) { bloodValue = value; }
+  void setDefend(int value) { defendValue = value; }
+  void setEquipment(int value) { equipment = value; }
+  void setBullet(int value) { bulletCount = value; }
+  void setBackup(int value) { backupCount = value; }
+  void show() { visible = true; }
+  void hide() { visible = false; }
+  bool isVisible() const { return visible; }
+
+ private:
+  BITMAP* blood = nullptr;
+  BITMAP* defend = nullptr;
+  BITMAP* gun = nullptr;
+  BITMAP* pistol = nullptr;
+  BITMAP* bullet = nullptr;
+  BITMAP* back = nullptr;
+  BITMAP* grenade = nullptr;
+  int bloodValue = 0;
+  int defendValue = 0;
+  int equipment = EquipNone;
+  int bulletCount = 0;
+  int backupCount = 0;
+  BITMAP* bar = nullptr;
+  bool visible = false;
+};
+
+}  // namespace Zendrik
+
+#endif

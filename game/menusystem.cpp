@@ -1,0 +1,2 @@
+#include "menusystem.h"
+

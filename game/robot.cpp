@@ -1,0 +1,7 @@
+#include "robot.h"
+
+namespace Zendrik {
+
+Robot::Robot() { loadImage("./image/gui/ib.bmp"); }
+
+}  // namespace Zendrik

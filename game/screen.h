@@ -1,0 +1,56 @@
+#ifndef ZENDRIK_SCREEN_H
+#define ZENDRIK_SCREEN_H
+
+#include <allegro.h>
+
+#include <atomic>
+
+namespace Zendrik {
+
+enum FadeInOut { Invisible = 0, FadeIn = 1, FadeOut = 2, Visible = 3 };
+
+// The window's pages. Every frame is composed on the memory page and copied to
+// the visible video page once, darkened while a fade to or from black runs.
+class Screen {
+ public:
+  Screen();
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  bool setVideoMode(int w, int h, int bpp);
+  void flip();
+
+  BITMAP* getBufferPage() { return mbuffer; }
+  BITMAP* getCurrentPage() { return vbuffer[1 - index]; }
+
+  // Called from the script thread: alpha is stored before the mode, and flip
+  // reads the mode before alpha, so a fade never starts from a stale darkness.
+  void fadeIn();
+  void fadeOut();
+  FadeInOut getFadeMode() const { return fadeInOut.load(); }
+
+  int getWidth() const { return width; }
+  int getHeight() const { return height; }
+  int getBitsPerPixel() const { return bpp; }
+
+ private:
+  void destroyPages();
+  void showWithOverlay(int darkness);
+  void copyToVisiblePage();
+
+  int width = 0;
+  int height = 0;
+  int bpp = 0;
+  int index = 0;
+  BITMAP* vbuffer[2] = {nullptr, nullptr};
+  BITMAP* mbuffer = nullptr;
+  std::atomic<FadeInOut> fadeInOut{Invisible};
+  std::atomic<int> alpha{0};
+  int rate = 5;
+  BITMAP* overlay = nullptr;  // black page kept between frames for the fades
+};
+
+}  // namespace Zendrik
+
+#endif

@@ -1,0 +1,2 @@
+#include "servernetwork.h"
+
