@@ -1,2 +1,162 @@
 #include "blocksystem.h"
 
+#include <algorithm>
+
+#include "player.h"
+
+namespace Zendrik {
+
+namespace {
+// Blocks beyond the map's size, so objects reaching past its right or bottom
+// edge are still indexed.
+constexpr int spareBlocks = 2;
+constexpr int outsideMap = -1;  // what getpixel reads outside a bitmap
+
+struct CollisionPoint {
+  bool collision;
+  int x;
+  int y;
+  int selfColor;
+};
+
+// do_line hands its callback only an int, too small for a pointer, so the
+// line being traced is reached through this; used under the game lock only.
+CollisionPoint* tracedLine = nullptr;
+
+void checkPoint(BITMAP* bitmap, int x, int y, int) {
+  CollisionPoint& point = *tracedLine;
+  if (point.collision) return;
+  int pixel = getpixel(bitmap, x, y);
+  if (pixel == 0 || pixel == point.selfColor) return;
+  point.collision = true;
+  point.x = x;
+  point.y = y;
+}
+}  // namespace
+
+BlockSystem::~BlockSystem() { discard(); }
+
+void BlockSystem::discard() {
+  blocks.clear();
+  rows = cols = 0;
+  if (blockMap != nullptr) destroy_bitmap(blockMap);
+  blockMap = nullptr;
+}
+
+void BlockSystem::initialize(int mapw, int maph) {
+  discard();
+  cols = mapw / blockWidth + spareBlocks;
+  rows = maph / blockHeight + spareBlocks;
+  blocks.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), {});
+  blockMap = create_bitmap(mapw, maph);
+  if (blockMap != nullptr) clear_to_color(blockMap, 0);
+  blockColor = makecol(255, 255, 255);
+  iterating = false;
+}
+
+// Indexes are unsigned on purpose: a rectangle starting 200 pixels or more
+// left of or above the map gets a start index beyond the grid and is skipped.
+template <typename Visit>
+void BlockSystem::forEachBlock(int x1, int y1, int x2, int y2, Visit visit) {
+  unsigned firstRow = static_cast<unsigned>(y1 / blockHeight);
+  unsigned lastRow = static_cast<unsigned>(y2 / blockHeight);
+  unsigned firstCol = static_cast<unsigned>(x1 / blockWidth);
+  unsigned lastCol = static_cast<unsigned>(x2 / blockWidth);
+  for (unsigned i = firstRow; i <= lastRow && i < static_cast<unsigned>(rows); ++i)
+    for (unsigned j = firstCol; j <= lastCol && j < static_cast<unsigned>(cols); ++j)
+      visit(blocks[i * static_cast<unsigned>(cols) + j]);
+}
+
+void BlockSystem::outline(int x1, int y1, int x2, int y2, int colour) {
+  if (blockMap != nullptr) rect(blockMap, x1, y1, x2 - 1, y2 - 1, colour);
+}
+
+void BlockSystem::addObject(Object* o) {
+  const Rect& r = o->getRectangle();
+  addObject(o, r.x1, r.y1, r.x2, r.y2);
+}
+
+void BlockSystem::addObject(Object* o, int x1, int y1, int x2, int y2) {
+  if (!o->isCollidable()) return;
+  if (iterating) {
+    allegro_message("You should not addObject while iterating.");
+    return;
+  }
+  forEachBlock(x1, y1, x2, y2, [o](std::vector<Object*>& block) { block.push_back(o); });
+  Player* player = dynamic_cast<Player*>(o);
+  outline(x1, y1, x2, y2, player != nullptr ? player->getColor() : blockColor);
+}
+
+void BlockSystem::removeObject(Object* o) {
+  const Rect& r = o->getRectangle();
+  removeObject(o, r.x1, r.y1, r.x2, r.y2);
+}
+
+void BlockSystem::removeObject(Object* o, int x1, int y1, int x2, int y2) {
+  if (!o->isCollidable()) return;
+  if (iterating) {
+    allegro_message("You should not removeObject while iterating.");
+    return;
+  }
+  forEachBlock(x1, y1, x2, y2, [o](std::vector<Object*>& block) {
+    auto found = std::find(block.begin(), block.end(), o);
+    if (found != block.end()) block.erase(found);
+  });
+  outline(x1, y1, x2, y2, makecol(0, 0, 0));
+}
+
+bool BlockSystem::checkCollision(Object* o) {
+  const Rect& r = o->getRectangle();
+  return checkCollision(o, r.x1, r.y1, r.x2, r.y2);
+}
+
+bool BlockSystem::checkCollision(Object* o, int x1, int y1, int x2, int y2) {
+  iterating = true;
+  bool collision = false;
+  forEachBlock(x1, y1, x2, y2, [o, &collision](std::vector<Object*>& block) {
+    for (Object* other : block)
+      if (other != o && o->collide(other)) collision = true;
+  });
+  iterating = false;
+  return collision;
+}
+
+bool BlockSystem::checkLineCollision(int col, int x1, int y1, int x2, int y2, int* cx, int* cy) {
+  if (blockMap == nullptr) return false;
+  CollisionPoint point{false, 0, 0, col};
+  tracedLine = &point;
+  do_line(blockMap, x1, y1, x2, y2, 0, checkPoint);
+  tracedLine = nullptr;
+  if (!point.collision) return false;
+  *cx = point.x;
+  *cy = point.y;
+  return true;
+}
+
+Object* BlockSystem::getObjectByPosition(int x, int y) {
+  unsigned row = static_cast<unsigned>(y / blockHeight);
+  unsigned col = static_cast<unsigned>(x / blockWidth);
+  if (row >= static_cast<unsigned>(rows) || col >= static_cast<unsigned>(cols)) return nullptr;
+  iterating = true;
+  Object* found = nullptr;
+  for (Object* o : blocks[row * static_cast<unsigned>(cols) + col]) {
+    if (o->getX() <= x && x <= o->getX() + o->getWidth() && o->getY() <= y && y <= o->getY() + o->getHeight()) {
+      found = o;
+      break;
+    }
+  }
+  iterating = false;
+  return found;
+}
+
+void BlockSystem::draw(BITMAP* dest, int x, int y) {
+  if (blockMap != nullptr) blit(blockMap, dest, x, y, 0, 0, dest->w, dest->h);
+}
+
+const std::vector<Object*>& BlockSystem::getBlock(int row, int col) const {
+  static const std::vector<Object*> none;
+  if (row < 0 || row >= rows || col < 0 || col >= cols) return none;
+  return blocks[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+}
+
+}  // namespace Zendrik

@@ -1,10 +1,59 @@
 #ifndef ZENDRIK_BLOCKSYSTEM_H
 #define ZENDRIK_BLOCKSYSTEM_H
 
+#include <allegro.h>
+
+#include <vector>
+
 namespace Zendrik {
 
-// Spatial grid of collidable objects and the collision map.
-class BlockSystem {};
+class Object;
+
+// The spatial index of collidable objects, cut into square blocks, and the
+// collision map on which their boxes are outlined for tracing lines of fire.
+class BlockSystem {
+ public:
+  BlockSystem() = default;
+  ~BlockSystem();
+  BlockSystem(const BlockSystem&) = delete;
+  BlockSystem& operator=(const BlockSystem&) = delete;
+
+  // Discards the previous grid and collision map.
+  void initialize(int mapw, int maph);
+  void addObject(Object* o);
+  void addObject(Object* o, int x1, int y1, int x2, int y2);
+  void removeObject(Object* o);
+  void removeObject(Object* o, int x1, int y1, int x2, int y2);
+  bool checkCollision(Object* o);
+  bool checkCollision(Object* o, int x1, int y1, int x2, int y2);
+  // Walks the line over the collision map; pixels of colour `col` let it
+  // pass, and so do points outside the map when `col` is -1.
+  bool checkLineCollision(int col, int x1, int y1, int x2, int y2, int* cx, int* cy);
+  Object* getObjectByPosition(int x, int y);
+  void draw(BITMAP* dest, int x, int y);
+  BITMAP* getBlockMap() { return blockMap; }
+  int getRows() const { return rows; }
+  int getCols() const { return cols; }
+  // The objects listed in a block, in order of registration; none outside the grid.
+  const std::vector<Object*>& getBlock(int row, int col) const;
+  void cleanup() {}
+
+ private:
+  // Calls visit(list) for every block list of the rectangle's block range.
+  template <typename Visit>
+  void forEachBlock(int x1, int y1, int x2, int y2, Visit visit);
+  void outline(int x1, int y1, int x2, int y2, int colour);
+  void discard();
+
+  int blockWidth = 200;
+  int blockHeight = 200;
+  int rows = 0;
+  int cols = 0;
+  bool iterating = false;
+  std::vector<std::vector<Object*>> blocks;  // rows * cols lists, row by row
+  BITMAP* blockMap = nullptr;
+  int blockColor = 0;
+};
 
 }  // namespace Zendrik
 

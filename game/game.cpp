@@ -1,8 +1,11 @@
 #include "game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "frameclock.h"
 #include "lock.h"
@@ -136,6 +139,86 @@ void Game::lockControl() {
   if (mainPlayer != nullptr) mainPlayer->stopMoving();
 }
 
-bool Game::loadMap(const char*) { return false; }
+namespace {
+constexpr int largestMapSide = 32768;  // pixels; keeps the collision map's memory bounded
+
+enum PieceType { SolidPiece = 0, DecorationPiece = 1 };
+
+struct MapHeader {
+  int type = 0;
+  int width = 0;
+  int height = 0;
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  int count = 0;
+};
+
+struct PieceRecord {
+  std::string name;
+  int layer = 0;
+  int type = 0;
+  int x = 0;
+  int y = 0;
+  int unused[4] = {};
+};
+
+bool readHeader(std::istream& in, MapHeader& h) {
+  in >> h.type >> h.width >> h.height >> h.red >> h.green >> h.blue >> h.count;
+  return !in.fail() && h.width >= 1 && h.width <= largestMapSide && h.height >= 1 && h.height <= largestMapSide;
+}
+
+bool readPiece(std::istream& in, PieceRecord& p) {
+  in >> p.name >> p.layer >> p.type >> p.x >> p.y;
+  for (int& field : p.unused) in >> field;
+  return !in.fail();
+}
+
+int colourComponent(int c) { return std::clamp(c, 0, 255); }
+
+Object* createPiece(const PieceRecord& record) {
+  Object* piece = new Object;
+  piece->setX(record.x).setY(record.y).setLayer(static_cast<MapLayer>(record.layer));
+  piece->loadImage(("image/object/" + record.name).c_str());
+  piece->setCollidable(record.type == SolidPiece).show();
+  return piece;
+}
+}  // namespace
+
+// The header is read and checked before anything is wiped, so a file that is
+// not a map leaves the world as it was. A damaged piece list keeps the pieces
+// read before the damage.
+bool Game::loadMap(const char* file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::printf("Cannot open map file %s\n", file);
+    return false;
+  }
+  MapHeader header;
+  if (!readHeader(in, header)) {
+    std::printf("Map file %s has no valid header (type, size of 1 to %d pixels, colour, count); not loaded\n", file,
+                largestMapSide);
+    return false;
+  }
+  players.clear();
+  dialog.hide();
+  objectSystem.cleanupObjects();
+  eventSystem.clear();
+  mainPlayer = nullptr;
+  mapSystem.setFollowObject(nullptr);
+  mapSystem.initialize(header.width, header.height);
+  blockSystem.initialize(header.width, header.height);
+  mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
+                               colourComponent(header.blue));
+  for (int i = 0; i < header.count; ++i) {
+    PieceRecord record;
+    if (!readPiece(in, record)) {
+      std::printf("Map file %s: piece record %d cannot be read; the pieces after it are left out\n", file, i + 1);
+      break;
+    }
+    if (record.type == SolidPiece || record.type == DecorationPiece) objectSystem.addObject(createPiece(record));
+  }
+  return true;
+}
 
 }  // namespace Zendrik

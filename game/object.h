@@ -3,9 +3,53 @@
 
 #include <allegro.h>
 
+#include <vector>
+
+// A two-dimensional vector of positions, speeds and forces. Addition snaps
+// components below 0.1 to zero, which is what brings moving bodies to rest.
+struct Vector {
+  float x;
+  float y;
+
+  Vector() { zero(); }
+  Vector(float x, float y) : x(x), y(y) {}
+
+  void zero();
+  float getMagnitude() const;
+  void normalize();
+  Vector& operator*=(float m);
+  Vector operator+(const Vector& v) const;
+  Vector& operator+=(const Vector& v);
+};
+
+// A bounding box: x1, y1 is the top-left corner, x2, y2 lie one past the
+// last column and row.
+struct Rect {
+  int x1;
+  int x2;
+  int y1;
+  int y2;
+
+  bool operator==(const Rect& b) const;
+  bool operator!=(const Rect& b) const { return !(*this == b); }
+};
+
+// The fixed underlying type keeps any layer number read from a map file a
+// valid value.
+enum MapLayer : int { BackgroundLayer = 0, ObjectLayer = 1, EffectLayer = 2 };
+
 namespace Zendrik {
 
-// Everything that lives in the world derives from Object.
+class RealBody;
+
+// Ids are never reused, so scripts can name objects safely.
+extern int objectIdGenerator;
+
+// Contact codes for handleCollision, from the receiver's point of view.
+enum CollisionSide { OtherOnRight = 0, OtherOnLeft = 1, OtherAbove = 2, OtherBelow = 3 };
+
+// Everything that lives in the world derives from Object: it moves by
+// per-frame integration and pushes itself out of overlaps with others.
 class Object {
  public:
   Object();
@@ -13,21 +57,46 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // `x`, `y` are the camera's top-left corner in map pixels.
   virtual void draw(BITMAP* dest, int x, int y);
-  virtual void move() {}
+  virtual void move();
+  virtual void stop();
+  virtual void die();
+  // Resolves an overlap of this object (the mover) with `o`; true on contact.
+  virtual bool collide(Object* o);
+  virtual void handleCollision(int side, Object* other);
 
-  int getX() const { return static_cast<int>(x + 0.5f); }
-  int getY() const { return static_cast<int>(y + 0.5f); }
-  Object& setX(int value);
-  Object& setY(int value);
+  int getX() const { return static_cast<int>(position.x + 0.5f); }
+  int getY() const { return static_cast<int>(position.y + 0.5f); }
+  Object& setX(int x);
+  Object& setY(int y);
+  Vector getPosition() const { return position; }
+  Vector getVelocity() const { return velocity; }
+  Vector getAcceleration() const { return acceleration; }
+  Object& setPosition(const Vector& v);
+  Object& setVelocity(const Vector& v);
+  // Replaces the velocity, not the acceleration: the crosshair reverses its
+  // motion through it every frame.
+  Object& setAcceleration(const Vector& v);
   int getWidth() const { return width; }
+  Object& setWidth(int w);
   int getHeight() const { return height; }
-  int getCentralX() const { return getX() + width / 2; }
-  int getCentralY() const { return getY() + height / 2; }
+  Object& setHeight(int h);
   Object& show();
   Object& hide();
   bool isVisible() const { return visible; }
   bool isDead() const { return dead; }
+  int getLifetime() const { return lifetime; }
+  Object& setLifetime(int l);
+  bool isCollidable() const { return collidable; }
+  Object& setCollidable(bool c);
+  float getFrictionConstant() const { return frictionConstant; }
+  MapLayer getLayer() const { return layer; }
+  Object& setLayer(MapLayer l);
+  int getId() const { return id; }
+  int getCentralX() const { return getX() + width / 2; }
+  int getCentralY() const { return getY() + height / 2; }
+  const Rect& getRectangle();
   bool loadImage(const char* file);
 
  protected:
@@ -36,8 +105,27 @@ class Object {
   int height = 0;
   bool visible = false;
   bool dead = false;
-  float x = 0;
-  float y = 0;
+  int lifetime = -1;
+  Vector position;
+  Vector velocity;
+  Vector acceleration;
+  bool collidable = false;
+  Rect rect{};
+  float maxSpeed = 8.0f;
+  float frictionConstant = 1.0f;
+  MapLayer layer = BackgroundLayer;
+  int id;
+
+ private:
+  friend class RealBody;
+
+  void updateRectangle();
+  void resolveVertically(Object* other, const Rect& a, const Rect& b, int dy1, int dy2);
+  void resolveHorizontally(Object* other, const Rect& a, const Rect& b, int dx1, int dx2);
+
+  // Bodies whose board this object is; they are set free when it is deleted,
+  // so that no body keeps a reference to a deleted board.
+  std::vector<RealBody*> standers;
 };
 
 }  // namespace Zendrik

@@ -1,21 +1,93 @@
 #include "objectsystem.h"
 
+#include <algorithm>
+
+#include "game.h"
 #include "object.h"
+#include "player.h"
 
 namespace Zendrik {
 
-void ObjectSystem::addObject(Object* o) { objects.push_back(o); }
+void ObjectSystem::addObject(Object* o) {
+  if (iterating) {
+    temp.push(o);
+    return;
+  }
+  objects.push_back(o);
+  if (o->isCollidable()) Game::getInstance().getBlockSystem().addObject(o);
+}
+
+bool ObjectSystem::removeObject(Object* o) {
+  if (iterating) {
+    allegro_message("You should not remove Object when iterating ..");
+    return false;
+  }
+  auto found = std::find(objects.begin(), objects.end(), o);
+  if (found == objects.end()) return false;
+  objects.erase(found);
+  return true;
+}
 
 void ObjectSystem::moveObjects() {
+  iterating = true;
   for (Object* o : objects)
-    if (!o->isDead()) o->move();
+    if (!o->isDead()) moveObject(o);
+  iterating = false;
+}
+
+void ObjectSystem::moveObject(Object* o) {
+  Rect before = o->getRectangle();
+  o->move();
+  if (!o->isCollidable() || o->getRectangle() == before) return;
+  BlockSystem& blocks = Game::getInstance().getBlockSystem();
+  blocks.removeObject(o, before.x1, before.y1, before.x2, before.y2);
+  if (!blocks.checkCollision(o)) {
+    // Touching nothing, it has left its board, and what stood on it falls.
+    if (Player* player = dynamic_cast<Player*>(o)) {
+      player->setFree(true);
+      player->setBoard(nullptr);
+    }
+    if (RealBody* body = dynamic_cast<RealBody*>(o)) body->releaseRoad();
+  }
+  blocks.addObject(o);
 }
 
 void ObjectSystem::drawObjects(BITMAP* dest, int x, int y) {
+  iterating = true;
   for (Object* o : objects)
     if (o->isVisible()) o->draw(dest, x, y);
+  iterating = false;
 }
 
-void ObjectSystem::removeDeadObjects() {}
+void ObjectSystem::removeDeadObjects() {
+  iterating = true;
+  BlockSystem& blocks = Game::getInstance().getBlockSystem();
+  size_t kept = 0;
+  for (Object* o : objects) {
+    if (!o->isDead()) {
+      objects[kept++] = o;
+      continue;
+    }
+    if (o->isCollidable()) blocks.removeObject(o);
+    delete o;
+  }
+  objects.resize(kept);
+  iterating = false;
+  while (!temp.empty()) {
+    addObject(temp.front());
+    temp.pop();
+  }
+}
+
+void ObjectSystem::cleanupObjects() {
+  for (Object* o : objects) delete o;
+  objects.clear();
+}
+
+Object* ObjectSystem::getObjectById(int id) {
+  for (Object* o : objects)
+    if (o->getId() == id) return o;
+  return nullptr;
+}
 
 }  // namespace Zendrik

@@ -3,23 +3,34 @@
 
 #include <allegro.h>
 
+#include <queue>
 #include <vector>
 
 namespace Zendrik {
 
 class Object;
 
-// The registry of live world objects; it owns them.
+// The registry of live world objects; it owns them. Objects added while it
+// walks its list wait until the end of the frame.
 class ObjectSystem {
  public:
   void addObject(Object* o);
+  bool removeObject(Object* o);
+  // Moves every live object and keeps the block grid in step.
   void moveObjects();
   void drawObjects(BITMAP* dest, int x, int y);
+  // Deletes the dead, then registers the objects added during the frame.
   void removeDeadObjects();
+  void cleanupObjects();
   int getObjectCount() const { return static_cast<int>(objects.size()); }
+  Object* getObjectById(int id);
 
  private:
+  void moveObject(Object* o);
+
   std::vector<Object*> objects;
+  bool iterating = false;
+  std::queue<Object*> temp;
 };
 
 }  // namespace Zendrik

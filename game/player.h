@@ -1,17 +1,20 @@
 #ifndef ZENDRIK_PLAYER_H
 #define ZENDRIK_PLAYER_H
 
-#include "object.h"
+#include "realbody.h"
 
 namespace Zendrik {
 
 // A fighter.
-class Player : public Object {
+class Player : public RealBody {
  public:
   int getPlayerId() const { return playerId; }
   int getHealth() const { return health; }
   int getKills() const { return kills; }
   int getHeadshots() const { return headshots; }
+  // The team colour; the fighter's box is outlined in it on the collision map.
+  int getColor() const { return color; }
+  Player& setColor(int c);
   void stopMoving() {}
 
  private:
@@ -19,6 +22,7 @@ class Player : public Object {
   int health = 100;
   int headshots = 0;
   int kills = 0;
+  int color = 0;
 };
 
 }  // namespace Zendrik
