@@ -1,13 +1,65 @@
 #ifndef ZENDRIK_EVENTSYSTEM_H
 #define ZENDRIK_EVENTSYSTEM_H
 
+#include <deque>
+#include <mutex>
+
+// What an input event asks of a player. The input bindings follow this order;
+// keep both in step.
+enum EventAction {
+  FireAction = 0,
+  AidAction = 1,
+  JumpAction = 2,
+  GoLeftAction = 3,
+  GoRightAction = 4,
+  ReloadAction = 5,
+  SquatAction = 6,
+  RunAction = 7,
+  UseGunAction = 8,
+  UsePistolAction = 9,
+  UseKnifeAction = 10,
+  UseGrenadeAction = 11,
+  QuickSwitchAction = 12,
+  BuyAction = 13,
+  TeamSwitchAction = 14,
+  AimAction = 15
+};
+
+// One change of a control, for the player whose id it carries.
+struct Event {
+  int player = 0;
+  EventAction action = FireAction;
+  bool press = false;
+  int value = 0;  // aim events: crosshair screen x in the upper 16 bits, y in the lower 16
+};
+
 namespace Zendrik {
 
-// Queue of input events, drained once per frame under the game lock.
+class Player;
+
+// Queue of input events, filled by polling outside the game lock and drained
+// once per frame inside it. The map loader clears it from the script thread,
+// so the queue keeps its own guard.
 class EventSystem {
  public:
-  void handleEvents();
+  EventSystem() = default;
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  void addEvent(Event* e);
   void clear();
+  void handleEvents();
+  int getEventCount();
+
+ private:
+  Event* takeEvent();
+  void putBack(Event* e);
+  void dispatch(const Event& e, Player& p);
+  void aimAt(const Event& e, Player& p);
+
+  std::deque<Event*> events;
+  std::mutex guard;
 };
 
 }  // namespace Zendrik

@@ -2,8 +2,84 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "sound.h"
+
 namespace Zendrik {
 
-bool SoundSystem::initialize() { return install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "") == 0; }
+namespace {
+constexpr int libraryVolume = 64;  // global digital and MIDI volume, 0 … 255
+
+struct SoundFile {
+  const char* name;
+  const char* file;
+};
+
+// Two names share the reload file; each gets its own loaded copy.
+const SoundFile soundTable[] = {
+    {"gun", "sound/weapons/m4a1_unsil-1.wav"},
+    {"pistol", "sound/weapons/p228-1.wav"},
+    {"grenade_hitground", "sound/weapons/he_bounce-1.wav"},
+    {"grenade_explode", "sound/weapons/explode3.wav"},
+    {"pistol_reload", "sound/weapons/generic_reload.wav"},
+    {"gun_reload", "sound/weapons/generic_reload.wav"},
+};
+}  // namespace
+
+SoundSystem::~SoundSystem() { cleanup(); }
+
+bool SoundSystem::initialize() {
+  if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "") != 0) return false;
+  pan = 128;
+  pitch = 1000;
+  volume = 255;
+  set_volume(libraryVolume, libraryVolume);
+  for (const SoundFile& s : soundTable) addSound(s.name, s.file);
+  return true;
+}
+
+// A sound whose file failed to load is still registered and plays silently.
+Sound* SoundSystem::addSound(const std::string& name, const std::string& file) {
+  Sound* s = new Sound;
+  s->setName(name);
+  s->load(file);
+  s->setPan(pan).setPitch(pitch).setVolume(volume);
+  sounds.push_back(s);
+  return s;
+}
+
+Sound* SoundSystem::getSound(const std::string& name) const {
+  for (Sound* s : sounds)
+    if (s->getName() == name) return s;
+  return nullptr;
+}
+
+void SoundSystem::playSound(const std::string& name) {
+  Sound* s = getSound(name);
+  if (s != nullptr) {
+    s->play(volume);
+    return;
+  }
+  std::printf("sound not found: %s\n", name.c_str());
+  std::fflush(stdout);
+}
+
+void SoundSystem::removeSound(const std::string& name) {
+  auto found = std::find_if(sounds.begin(), sounds.end(), [&](Sound* s) { return s->getName() == name; });
+  if (found == sounds.end()) return;
+  delete *found;
+  sounds.erase(found);
+}
+
+void SoundSystem::stopAll() {
+  for (Sound* s : sounds) s->stop();
+}
+
+void SoundSystem::cleanup() {
+  for (Sound* s : sounds) delete s;
+  sounds.clear();
+}
 
 }  // namespace Zendrik

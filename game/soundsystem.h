@@ -1,12 +1,34 @@
 #ifndef ZENDRIK_SOUNDSYSTEM_H
 #define ZENDRIK_SOUNDSYSTEM_H
 
+#include <string>
+#include <vector>
+
 namespace Zendrik {
 
-// The game's named sounds.
+class Sound;
+
+// The game's named sounds, played by name from weapon and grenade code.
 class SoundSystem {
  public:
+  SoundSystem() = default;
+  ~SoundSystem();
+  SoundSystem(const SoundSystem&) = delete;
+  SoundSystem& operator=(const SoundSystem&) = delete;
+
   bool initialize();
+  Sound* addSound(const std::string& name, const std::string& file);
+  Sound* getSound(const std::string& name) const;
+  void playSound(const std::string& name);
+  void removeSound(const std::string& name);
+  void stopAll();
+  void cleanup();
+
+ private:
+  int pan = 128;
+  int pitch = 1000;
+  int volume = 255;
+  std::vector<Sound*> sounds;
 };
 
 }  // namespace Zendrik
