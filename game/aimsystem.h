@@ -5,11 +5,32 @@
 
 namespace Zendrik {
 
-// Owner of the crosshair.
+class FrontSight;
+
+// Owner of the crosshair, which lives in screen pixels for the whole run.
 class AimSystem {
  public:
+  AimSystem();
+  ~AimSystem();
+  AimSystem(const AimSystem&) = delete;
+  AimSystem& operator=(const AimSystem&) = delete;
+
+  void setX(int x);
+  void setY(int y);
+  int getX() const;
+  int getY() const;
+  // Pins the mouse pointer to the crosshair while the main player lives, so
+  // that recoil really moves the aim; then lets the crosshair settle.
   void move();
   void draw(BITMAP* dest);
+  void jump(int dist);
+  int getStyle() const { return style; }
+  void setStyle(int s) { style = s; }
+  FrontSight& getFrontSight() { return *frontSight; }
+
+ private:
+  int style = 0;
+  FrontSight* frontSight;
 };
 
 }  // namespace Zendrik

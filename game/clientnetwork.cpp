@@ -1,2 +1,32 @@
 #include "clientnetwork.h"
 
+#include "game.h"
+#include "lock.h"
+#include "player.h"
+
+namespace Zendrik {
+
+namespace {
+// The main player's id, or nothing when there is no main player.
+bool readMainPlayerId(Game& game, int& id) {
+  lockGame();
+  Player* mainPlayer = game.getMainPlayer();
+  if (mainPlayer != nullptr) id = mainPlayer->getPlayerId();
+  unlockGame();
+  return mainPlayer != nullptr;
+}
+}  // namespace
+
+bool ClientNetwork::sendEvent(Event* e) {
+  Game& game = Game::getInstance();
+  int id = 0;
+  if (!readMainPlayerId(game, id) || serverId != 0) {
+    delete e;
+    return false;
+  }
+  e->player = id;
+  game.getEventSystem().addEvent(e);
+  return true;
+}
+
+}  // namespace Zendrik

@@ -1,17 +1,24 @@
 #ifndef ZENDRIK_CLIENTNETWORK_H
 #define ZENDRIK_CLIENTNETWORK_H
 
+struct Event;
+
 namespace Zendrik {
 
-// The local sender of input events.
+// The sender of input events. It stamps them with the main player's id; with
+// no server (id 0) they go to the local queue.
 class ClientNetwork {
  public:
+  // Takes ownership of `e`; false when it could not be delivered. Called by
+  // input polling, outside the game lock: it takes the lock itself to read the
+  // main player, which the script thread may replace or delete meanwhile.
+  bool sendEvent(Event* e);
   int getPlayerId() const { return playerId; }
   void setPlayerId(int id) { playerId = id; }
 
  private:
   int playerId = 0;
-  int serverId = 0;  // 0: events go to the local queue
+  int serverId = 0;
 };
 
 }  // namespace Zendrik

@@ -1,8 +1,127 @@
 #include "eventsystem.h"
 
+#include <cstdio>
+
+#include "aimsystem.h"
+#include "game.h"
+#include "infobar.h"
+#include "player.h"
+#include "weapon.h"
+
 namespace Zendrik {
 
-void EventSystem::handleEvents() {}
-void EventSystem::clear() {}
+namespace {
+constexpr int lowerHalf = 0xFFFF;
+}  // namespace
+
+EventSystem::~EventSystem() { clear(); }
+
+void EventSystem::addEvent(Event* e) {
+  std::lock_guard<std::mutex> hold(guard);
+  events.push_back(e);
+}
+
+void EventSystem::clear() {
+  std::lock_guard<std::mutex> hold(guard);
+  for (Event* e : events) delete e;
+  events.clear();
+}
+
+int EventSystem::getEventCount() {
+  std::lock_guard<std::mutex> hold(guard);
+  return static_cast<int>(events.size());
+}
+
+Event* EventSystem::takeEvent() {
+  std::lock_guard<std::mutex> hold(guard);
+  if (events.empty()) return nullptr;
+  Event* e = events.front();
+  events.pop_front();
+  return e;
+}
+
+// While the speech box is up, input only closes it; while the script holds
+// control, input is dropped. An event for a player that is gone ends the
+// frame's dispatch, leaving the later events for the next frame.
+void EventSystem::handleEvents() {
+  Game& game = Game::getInstance();
+  while (Event* e = takeEvent()) {
+    Player* p = game.getPlayer(e->player);
+    Dialog& dialog = game.getDialog();
+    if (dialog.isVisible()) {
+      if (e->action == FireAction) dialog.hide();
+    } else if (game.canControl()) {
+      if (p == nullptr) {
+        delete e;
+        return;
+      }
+      dispatch(*e, *p);
+    }
+    delete e;
+  }
+}
+
+void EventSystem::dispatch(const Event& e, Player& p) {
+  switch (e.action) {
+    case FireAction:
+      if (e.press) {
+        MapSystem& camera = Game::getInstance().getMapSystem();
+        AimSystem& crosshair = Game::getInstance().getAimSystem();
+        p.fire(crosshair.getX() + camera.getClientX(), crosshair.getY() + camera.getClientY());
+      } else {
+        p.holdFire();
+      }
+      break;
+    case JumpAction:
+      p.jump(e.press);
+      break;
+    case GoLeftAction:
+      p.moveLeft(e.press);
+      break;
+    case GoRightAction:
+      p.moveRight(e.press);
+      break;
+    case ReloadAction:
+      if (Weapon* w = p.getCurrentWeapon()) w->reload();
+      break;
+    case UseGunAction:
+      p.setEquipment(EquipGun);
+      break;
+    case UsePistolAction:
+      p.setEquipment(EquipPistol);
+      break;
+    case UseKnifeAction:
+      p.setEquipment(EquipNone);
+      break;
+    case UseGrenadeAction:
+      p.setEquipment(EquipGrenade);
+      break;
+    case AimAction:
+      aimAt(e, p);
+      break;
+    case AidAction:
+    case SquatAction:
+    case RunAction:
+    case QuickSwitchAction:
+      break;
+    default:
+      std::printf("Unknown action %d\n", static_cast<int>(e.action));
+      std::fflush(stdout);
+      break;
+  }
+}
+
+// The fire follows the aim while the button is held.
+void EventSystem::aimAt(const Event& e, Player& p) {
+  Game& game = Game::getInstance();
+  AimSystem& crosshair = game.getAimSystem();
+  MapSystem& camera = game.getMapSystem();
+  crosshair.setX(e.value >> 16);
+  crosshair.setY(e.value & lowerHalf);
+  int x = crosshair.getX() + camera.getClientX();
+  int y = crosshair.getY() + camera.getClientY();
+  p.aim(x, y);
+  if (p.isFiring()) p.fire(x, y);
+}
 
 }  // namespace Zendrik

@@ -54,7 +54,6 @@ class EventSystem {
 
  private:
   Event* takeEvent();
-  void putBack(Event* e);
   void dispatch(const Event& e, Player& p);
   void aimAt(const Event& e, Player& p);
 

@@ -2,14 +2,79 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
+#include "game.h"
+
 namespace Zendrik {
+
+namespace {
+constexpr int leftButton = 1;
+constexpr int rightButton = 2;
+
+// A control that is not the pointer: a mouse button bit, or a key code.
+struct Binding {
+  int button;  // mouse_b bit, or 0 for a key
+  int keyCode;
+  EventAction action;
+};
+
+// Polled in this order, so that one poll queues buttons before keys.
+const Binding bindings[] = {
+    {leftButton, 0, FireAction},         {rightButton, 0, AidAction},
+    {0, KEY_A, GoLeftAction},            {0, KEY_D, GoRightAction},
+    {0, KEY_W, JumpAction},              {0, KEY_S, SquatAction},
+    {0, KEY_R, ReloadAction},            {0, KEY_LSHIFT, RunAction},
+    {0, KEY_1, UseGunAction},            {0, KEY_2, UsePistolAction},
+    {0, KEY_3, UseKnifeAction},          {0, KEY_4, UseGrenadeAction},
+    {0, KEY_Q, QuickSwitchAction},       {0, KEY_B, BuyAction},
+    {0, KEY_M, TeamSwitchAction},
+};
+
+bool isDown(const Binding& b) { return b.button != 0 ? (mouse_b & b.button) != 0 : key[b.keyCode] != 0; }
+}  // namespace
 
 bool InputSystem::initialize() {
   bool keyboardReady = install_keyboard() == 0;
   bool mouseReady = install_mouse() >= 0;
+  std::fill(std::begin(eventKey), std::end(eventKey), false);
   return keyboardReady && mouseReady;
 }
 
-void InputSystem::doInput() {}
+void InputSystem::doInput() {
+  pollPointer();
+  for (const Binding& b : bindings) {
+    if (isDown(b))
+      pressKey(b.action);
+    else
+      freeKey(b.action);
+  }
+}
+
+// The packed value: x in the upper 16 bits, y in the lower 16.
+void InputSystem::pollPointer() {
+  int x = mouse_x;
+  int y = mouse_y;
+  if (x == oldMouseX && y == oldMouseY) return;
+  send(AimAction, false, (x << 16) | y);
+  oldMouseX = x;
+  oldMouseY = y;
+}
+
+void InputSystem::pressKey(EventAction a) {
+  if (eventKey[a]) return;
+  send(a, true, 0);
+  eventKey[a] = true;
+}
+
+void InputSystem::freeKey(EventAction a) {
+  if (!eventKey[a]) return;
+  send(a, false, 0);
+  eventKey[a] = false;
+}
+
+void InputSystem::send(EventAction a, bool press, int value) {
+  Game::getInstance().getClientNetwork().sendEvent(new Event{0, a, press, value});
+}
 
 }  // namespace Zendrik

@@ -1,13 +1,30 @@
 #ifndef ZENDRIK_INPUTSYSTEM_H
 #define ZENDRIK_INPUTSYSTEM_H
 
+#include "eventsystem.h"
+
 namespace Zendrik {
 
-// Turns keyboard and mouse state into input events, once per frame.
+// Turns keyboard and mouse state into input events, once per frame and outside
+// the game lock: one event per change of a bound control, and an aim event
+// whenever the pointer has moved.
 class InputSystem {
  public:
+  static constexpr int eventKeyCount = 30;
+
   bool initialize();
   void doInput();
+  void pressKey(EventAction a);
+  void freeKey(EventAction a);
+  bool isKeyDown(EventAction a) const { return eventKey[a]; }
+
+ private:
+  void pollPointer();
+  void send(EventAction a, bool press, int value);
+
+  int oldMouseX = 0;
+  int oldMouseY = 0;
+  bool eventKey[eventKeyCount] = {};  // per action: whether its control was down at the last poll
 };
 
 }  // namespace Zendrik
