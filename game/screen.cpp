@@ -19,13 +19,20 @@ Screen::Screen() = default;
 Screen::~Screen() { destroyPages(); }
 
 void Screen::destroyPages() {
-  destroyIfAny(vbuffer[0]);
-  destroyIfAny(vbuffer[1]);
+  destroyVideoPages();
   destroyIfAny(mbuffer);
   destroyIfAny(overlay);
 }
 
+void Screen::destroyVideoPages() {
+  destroyIfAny(vbuffer[0]);
+  destroyIfAny(vbuffer[1]);
+}
+
 bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
+  // Video bitmaps belong to the mode they were made in and must be gone before
+  // the mode changes, whether or not the new one can be set.
+  destroyVideoPages();
   int depth = desktop_color_depth();
   set_color_depth(depth > 0 ? depth : fallbackColorDepth);
   if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0) {

@@ -36,6 +36,7 @@ class Screen {
 
  private:
   void destroyPages();
+  void destroyVideoPages();
   void showWithOverlay(int darkness);
   void copyToVisiblePage();
 

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "gameprocess.h"
+#include "testsupport.h"
+
+using namespace ZendrikTest;
+
+TEST(Program, OpensItsWindowAndEndsOnEscape) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess game(content.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.output() << game.errors();
+  EXPECT_EQ(game.windowSize(), std::make_pair(800, 600));
+  EXPECT_EQ(game.output().rfind("Starting Zendrik ...\n", 0), 0u) << game.output();
+  game.tapKey("Escape");
+  EXPECT_EQ(game.waitForExit(), 0);
+}
+
+TEST(Program, TheCloseButtonEndsItLikeEscape) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess game(content.path());
+  ASSERT_TRUE(game.waitForWindow());
+  game.pressCloseButton();
+  EXPECT_EQ(game.waitForExit(), 0);
+}
+
+TEST(Program, WithoutADisplaySaysWhyItCannotStart) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess::Options noDisplay;
+  noDisplay.withDisplay = false;
+  GameProcess game(content.path(), noDisplay);
+  std::optional<int> status = game.waitForExit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  EXPECT_NE(game.output().find("cannot start"), std::string::npos) << game.output();
+}
+
+TEST(Program, EndsWhenAnInterfaceImageIsMissing) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  std::filesystem::remove(content.file("image/gui/bullet.bmp"));
+  GameProcess game(content.path());
+  EXPECT_EQ(game.waitForExit(), 1);
+  EXPECT_NE(game.errors().find("Missing gui picture files."), std::string::npos) << game.errors();
+}
+
+namespace {
+// Which frame rate the status line at the window's top-left shows, found by
+// drawing each candidate line the same way and comparing; -1 when none matches.
+int shownFrameRate(BITMAP* shot) {
+  BITMAP* line = create_bitmap(200, text_height(font));
+  int found = -1;
+  for (int fps = 0; fps <= 200 && found < 0; ++fps) {
+    clear_to_color(line, makecol(0, 0, 0));
+    textprintf_ex(line, font, 0, 0, makecol(255, 255, 255), -1, "FPS: %d  Objects: 0", fps);
+    bool same = true;
+    for (int y = 0; y < line->h && same; ++y)
+      for (int x = 0; x < line->w && same; ++x)
+        same = (pixelAt(line, x, y).r > 128) == (pixelAt(shot, 20 + x, y).r > 128);
+    if (same) found = fps;
+  }
+  destroy_bitmap(line);
+  return found;
+}
+}  // namespace
+
+TEST(Program, ShowsItsFrameRateOnceFadedIn) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess::Options visible;
+  visible.program = ZENDRIK_VISIBLE_BINARY;
+  GameProcess game(content.path(), visible);
+  ASSERT_TRUE(game.waitForWindow());
+  // The first rate shown counts a part of a second; the ones after it whole seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  int fps = -1;
+  for (int attempt = 0; attempt < 40 && fps <= 0; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    BITMAP* shot = game.screenshot();
+    ASSERT_NE(shot, nullptr);
+    fps = shownFrameRate(shot);
+    destroy_bitmap(shot);
+  }
+  EXPECT_GT(fps, 0);
+  RecordProperty("fps", fps);
+  std::printf("frame rate shown: %d\n", fps);
+  game.tapKey("Escape");
+  EXPECT_EQ(game.waitForExit(), 0);
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "game.h"
+#include "testsupport.h"
+
+using namespace Zendrik;
+using ZendrikTest::pixelAt;
+using ZendrikTest::Rgb;
+
+namespace {
+const Rgb black{0, 0, 0};
+const Rgb white{255, 255, 255};
+
+class ScreenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(screen.setVideoMode(800, 600, 32));
+    clear_to_color(screen.getCurrentPage(), makecol(0, 0, 0));
+  }
+
+  // Composes a white frame, as the main loop composes each frame anew, and shows it.
+  Rgb showWhiteFrame() {
+    clear_to_color(screen.getBufferPage(), makecol(255, 255, 255));
+    screen.flip();
+    return pixelAt(screen.getCurrentPage(), 400, 300);
+  }
+
+  Screen& screen = Game::getInstance().getScreen();
+};
+}  // namespace
+
+TEST_F(ScreenTest, PagesHaveTheModeSize) {
+  EXPECT_EQ(screen.getWidth(), 800);
+  EXPECT_EQ(screen.getHeight(), 600);
+  EXPECT_EQ(screen.getBitsPerPixel(), 32);
+  EXPECT_EQ(screen.getBufferPage()->w, 800);
+  EXPECT_EQ(screen.getCurrentPage()->h, 600);
+}
+
+TEST_F(ScreenTest, SettingTheModeAgainReplacesThePages) {
+  // The display has room for one full-size video page only, so the second mode
+  // succeeds only if the first mode's page was released.
+  ASSERT_TRUE(screen.setVideoMode(640, 480, 32));
+  EXPECT_EQ(screen.getBufferPage()->w, 640);
+  EXPECT_EQ(screen.getCurrentPage()->w, 640);
+}
+
+TEST_F(ScreenTest, NothingReachesTheWindowBeforeTheFirstFadeIn) {
+  screen.fadeOut();
+  for (int frame = 0; frame < 52; ++frame) showWhiteFrame();
+  ASSERT_EQ(screen.getFadeMode(), Invisible);
+  EXPECT_EQ(showWhiteFrame(), black);
+}
+
+TEST_F(ScreenTest, FadeInDrawsFiftyTwoOverlayFramesThenPlainCopies) {
+  screen.fadeIn();
+  EXPECT_EQ(showWhiteFrame(), black);  // darkness 255
+  Rgb previous = black;
+  for (int frame = 2; frame <= 51; ++frame) {
+    Rgb shown = showWhiteFrame();
+    EXPECT_GE(shown.r, previous.r) << "frame " << frame;
+    EXPECT_EQ(screen.getFadeMode(), FadeIn) << "frame " << frame;
+    previous = shown;
+  }
+  EXPECT_EQ(showWhiteFrame(), white);  // the 52nd frame has darkness 0
+  EXPECT_EQ(screen.getFadeMode(), Visible);
+  EXPECT_EQ(showWhiteFrame(), white);
+}
+
+TEST_F(ScreenTest, FadeOutEndsBlackAndStopsUpdatingTheWindow) {
+  screen.fadeIn();
+  for (int frame = 0; frame < 52; ++frame) showWhiteFrame();
+  screen.fadeOut();
+  EXPECT_EQ(showWhiteFrame(), white);  // darkness 0
+  for (int frame = 2; frame <= 51; ++frame) showWhiteFrame();
+  EXPECT_EQ(screen.getFadeMode(), FadeOut);
+  EXPECT_EQ(showWhiteFrame(), black);  // darkness 255
+  EXPECT_EQ(screen.getFadeMode(), Invisible);
+  EXPECT_EQ(showWhiteFrame(), black);
+}
+
+TEST_F(ScreenTest, FadeOutDuringAFadeInRestartsFromNoDarkness) {
+  screen.fadeIn();
+  for (int frame = 0; frame < 10; ++frame) showWhiteFrame();
+  screen.fadeOut();
+  EXPECT_EQ(showWhiteFrame(), white);
+  for (int frame = 2; frame <= 52; ++frame) showWhiteFrame();
+  EXPECT_EQ(screen.getFadeMode(), Invisible);
+}

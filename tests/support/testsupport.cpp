@@ -1,0 +1,54 @@
+#include "testsupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace ZendrikTest {
+
+std::string makeTemporaryFolder() {
+  std::string pattern = (fs::temp_directory_path() / "zendrik-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+  return pattern;
+}
+
+ScopedContentDir::ScopedContentDir(Contents contents)
+    : dir(makeTemporaryFolder()), previous(fs::current_path().string()) {
+  if (contents == DemoContent) copyDemoContent(dir);
+  fs::current_path(dir);
+}
+
+ScopedContentDir::~ScopedContentDir() {
+  std::error_code ignored;
+  fs::current_path(previous, ignored);
+  fs::remove_all(dir, ignored);
+}
+
+void writeTextFile(const std::string& path, const std::string& text) {
+  fs::path file(path);
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string readTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void copyDemoContent(const std::string& target) {
+  fs::copy(ZENDRIK_DEMO_CONTENT, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+Rgb pixelAt(BITMAP* bitmap, int x, int y) {
+  int colour = getpixel(bitmap, x, y);
+  int depth = bitmap_color_depth(bitmap);
+  return {getr_depth(depth, colour), getg_depth(depth, colour), getb_depth(depth, colour)};
+}
+
+}  // namespace ZendrikTest

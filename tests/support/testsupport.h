@@ -1,0 +1,46 @@
+#ifndef ZENDRIK_TESTSUPPORT_H
+#define ZENDRIK_TESTSUPPORT_H
+
+#include <allegro.h>
+
+#include <string>
+
+namespace ZendrikTest {
+
+// A temporary working folder for one test: the game reads all its content
+// relative to the working directory. Restores the previous one on destruction.
+class ScopedContentDir {
+ public:
+  enum Contents { Empty, DemoContent };
+  explicit ScopedContentDir(Contents contents = Empty);
+  ~ScopedContentDir();
+  ScopedContentDir(const ScopedContentDir&) = delete;
+  ScopedContentDir& operator=(const ScopedContentDir&) = delete;
+
+  const std::string& path() const { return dir; }
+  std::string file(const std::string& relative) const { return dir + "/" + relative; }
+
+ private:
+  std::string dir;
+  std::string previous;
+};
+
+// A fresh folder under the system's temporary folder; the caller removes it.
+std::string makeTemporaryFolder();
+// Writes `text` to `path`, creating the folders on the way.
+void writeTextFile(const std::string& path, const std::string& text);
+std::string readTextFile(const std::string& path);
+// Copies the demo's generated content (images, sounds, scripts) into `target`.
+void copyDemoContent(const std::string& target);
+
+// The pixel at (x, y) as red, green and blue, for comparisons that do not
+// depend on the colour depth or channel order.
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+Rgb pixelAt(BITMAP* bitmap, int x, int y);
+
+}  // namespace ZendrikTest
+
+#endif

@@ -1,0 +1,10 @@
+#ifndef ZENDRIK_ASSETS_H
+#define ZENDRIK_ASSETS_H
+
+#include <string>
+
+// Each writer puts its share of the demo's content under `root`, creating the
+// folders it needs, and returns false if a file could not be written.
+bool writeGuiImages(const std::string& root);
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef ZENDRIK_PAINT_H
+#define ZENDRIK_PAINT_H
+
+#include <allegro.h>
+
+#include <string>
+
+// Small painting helpers for the content tool: colours as plain RGB, shading
+// done by interpolation so that the art reads as lit metal and glass.
+struct Colour {
+  int r, g, b;
+  int value() const { return makecol(r, g, b); }
+};
+
+Colour mix(Colour a, Colour b, float t);
+Colour lighter(Colour c, int amount);
+
+// A bitmap cleared to the library's transparent colour (magenta).
+BITMAP* transparentBitmap(int w, int h);
+void verticalGradient(BITMAP* bmp, int x1, int y1, int x2, int y2, Colour top, Colour bottom);
+void horizontalGradient(BITMAP* bmp, int x1, int y1, int x2, int y2, Colour left, Colour right);
+// A raised or sunken frame: light on the top-left edges, dark on the bottom-right.
+void bevel(BITMAP* bmp, int x1, int y1, int x2, int y2, Colour light, Colour dark);
+// A disc lit from the top-left, for rivets, lenses and round bodies.
+void shadedDisc(BITMAP* bmp, int cx, int cy, int radius, Colour base);
+void polygonOf(BITMAP* bmp, std::initializer_list<int> points, Colour colour);
+
+// Creates the folders of `path` and saves the bitmap; false on failure.
+bool saveImage(const std::string& path, BITMAP* bmp);
+
+#endif

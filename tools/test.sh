@@ -1,0 +1,16 @@
+#!/bin/bash
+# Builds everything and runs every test, then again with AddressSanitizer and
+# UndefinedBehaviorSanitizer: tools/test.sh
+# ZENDRIK_SKIP_SANITIZE=1 runs the plain build only.
+set -e
+source "$(dirname "$(readlink -f "$0")")/setup.sh"
+zendrik_install_missing "${zendrik_packages[@]}"
+jobs=$(nproc)
+
+zendrik_build "$zendrik_root/build"
+(cd "$zendrik_root/build" && ctest -j "$jobs" --output-on-failure --timeout 600)
+
+if [ "${ZENDRIK_SKIP_SANITIZE:-0}" != 1 ]; then
+  zendrik_build "$zendrik_root/build-sanitize" -DZENDRIK_SANITIZE=ON -DZENDRIK_BENCHMARKS=OFF
+  (cd "$zendrik_root/build-sanitize" && ctest -j "$jobs" --output-on-failure --timeout 900)
+fi
