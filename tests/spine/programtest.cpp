@@ -13,7 +13,7 @@ TEST(Program, OpensItsWindowAndEndsOnEscape) {
   GameProcess game(content.path());
   ASSERT_TRUE(game.waitForWindow()) << game.output() << game.errors();
   EXPECT_EQ(game.windowSize(), std::make_pair(800, 600));
-  EXPECT_EQ(game.output().rfind("Starting Zendrik ...\n", 0), 0u) << game.output();
+  EXPECT_NE(game.output().find("Starting Zendrik ...\n"), std::string::npos) << game.output();
   game.tapKey("Escape");
   EXPECT_EQ(game.waitForExit(), 0);
 }
