@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "player.h"
+#include "worldfixture.h"
+
+namespace {
+
+using Zendrik::Object;
+using ZendrikTest::pixelAt;
+using ZendrikTest::Rgb;
+using ZendrikTest::writeTextFile;
+
+class MapLoadTest : public ZendrikTest::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    ZendrikTest::writeImage(content.file("image/object/wall.bmp"), 40, 20, 0, 0, 255);
+    ZendrikTest::writeImage(content.file("image/object/bush.bmp"), 10, 30, 0, 255, 0);
+  }
+  // Loads `text` as a map file, keeping what the loader printed.
+  bool load(const std::string& text, std::string* printed = nullptr) {
+    std::string map = content.file("level.map");
+    writeTextFile(map, text);
+    testing::internal::CaptureStdout();
+    bool loaded = game().loadMap(map.c_str());
+    std::fflush(stdout);
+    std::string output = testing::internal::GetCapturedStdout();
+    if (printed != nullptr) *printed = output;
+    return loaded;
+  }
+  Object* piece(int index) { return objects().getObjectById(firstId + index); }
+  // Ids of the pieces the next load creates start here.
+  int firstId = 0;
+  void expectPieces(int count) {
+    EXPECT_EQ(objects().getObjectCount(), count);
+    for (int i = 0; i < count; ++i) EXPECT_NE(piece(i), nullptr) << i;
+  }
+  void nextLoad() {
+    Object probe;
+    firstId = probe.getId() + 1;
+  }
+};
+
+TEST_F(MapLoadTest, BuildsPiecesInFileOrderAndSkipsUnknownTypes) {
+  nextLoad();
+  ASSERT_TRUE(load("7 1200 800 10 20 30 4\n"
+                   "wall.bmp 1 0 100 200 0 0 0 0\n"
+                   "bush.bmp 2 2 300 200 0 0 0 0\n"  // type 2: skipped
+                   "bush.bmp 2 1 300 200 0 0 0 0\n"
+                   "wall.bmp\t0 0\n500\n600 9 9 9 9\n"));
+  EXPECT_EQ(game().getMapSystem().getWidth(), 1200);
+  EXPECT_EQ(game().getMapSystem().getHeight(), 800);
+  EXPECT_EQ(blocks().getCols(), 8);
+  EXPECT_EQ(objects().getObjectCount(), 3);
+
+  Object* wall = piece(0);
+  Object* bush = piece(1);
+  Object* lowerWall = piece(2);
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(bush, nullptr);
+  ASSERT_NE(lowerWall, nullptr);
+  EXPECT_EQ(wall->getX(), 100);
+  EXPECT_EQ(wall->getWidth(), 40);
+  EXPECT_EQ(wall->getLayer(), ObjectLayer);
+  EXPECT_TRUE(wall->isCollidable());
+  EXPECT_TRUE(wall->isVisible());
+  EXPECT_FALSE(bush->isCollidable());
+  EXPECT_EQ(bush->getLayer(), EffectLayer);
+  EXPECT_EQ(lowerWall->getY(), 600);
+  EXPECT_EQ(blocks().getObjectByPosition(110, 210), wall);
+  EXPECT_EQ(blocks().getObjectByPosition(305, 210), nullptr);
+  EXPECT_EQ(pixelAt(blocks().getBlockMap(), 100, 200), (Rgb{255, 255, 255}));
+
+  BITMAP* page = create_bitmap(800, 600);
+  game().getMapSystem().draw(page);
+  EXPECT_EQ(pixelAt(page, 0, 0), (Rgb{10, 20, 30}));
+  objects().drawObjects(page, 0, 0);
+  EXPECT_EQ(pixelAt(page, 100, 200), (Rgb{0, 0, 255}));
+  EXPECT_EQ(pixelAt(page, 305, 210), (Rgb{0, 255, 0}));
+  destroy_bitmap(page);
+}
+
+TEST_F(MapLoadTest, MissingPieceImageLeavesAnEmptySolidPiece) {
+  nextLoad();
+  ASSERT_TRUE(load("0 800 600 0 0 0 1 nothing.bmp 0 0 50 60 0 0 0 0"));
+  ASSERT_NE(piece(0), nullptr);
+  EXPECT_EQ(piece(0)->getWidth(), 0);
+  EXPECT_EQ(blocks().getObjectByPosition(50, 60), piece(0));
+}
+
+TEST_F(MapLoadTest, SecondMapWipesTheFirst) {
+  auto* fighter = new Zendrik::Player;
+  game().addPlayer(fighter);
+  game().setMainPlayer(fighter);
+  ASSERT_TRUE(load("0 2000 1000 0 0 0 2 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 500 10 0 0 0 0"));
+  EXPECT_EQ(objects().getObjectCount(), 2);
+  EXPECT_TRUE(game().getPlayers().empty());
+  EXPECT_EQ(game().getMainPlayer(), nullptr);
+
+  nextLoad();
+  ASSERT_TRUE(load("0 700 500 0 0 0 1 bush.bmp 1 1 0 0 0 0 0 0"));
+  expectPieces(1);
+  EXPECT_EQ(blocks().getObjectByPosition(15, 15), nullptr);
+  EXPECT_EQ(blocks().getCols(), 5);
+  EXPECT_EQ(pixelAt(blocks().getBlockMap(), 10, 10), (Rgb{0, 0, 0}));
+}
+
+TEST_F(MapLoadTest, FileWithoutAValidHeaderIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(load("0 900 700 1 2 3 1 wall.bmp 1 0 10 10 0 0 0 0"));
+  Object* kept = blocks().getObjectByPosition(15, 15);
+  ASSERT_NE(kept, nullptr);
+  const char* headers[] = {
+      "",
+      "0 900",
+      "0 900 seven 1 2 3 0",
+      "0 900 700 1 2 3 many",
+      "0 0 700 0 0 0 0",
+      "0 900 -4 0 0 0 0",
+      "0 32769 700 0 0 0 0",
+      "0 99999999999 700 0 0 0 0",
+  };
+  for (const char* header : headers) {
+    std::string printed;
+    EXPECT_FALSE(load(header, &printed)) << header;
+    EXPECT_NE(printed.find("level.map"), std::string::npos) << printed;
+    EXPECT_EQ(game().getMapSystem().getWidth(), 900) << header;
+    EXPECT_EQ(objects().getObjectCount(), 1) << header;
+    EXPECT_EQ(blocks().getObjectByPosition(15, 15), kept) << header;
+  }
+  std::string printed;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(game().loadMap(content.file("no-such.map").c_str()));
+  printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("no-such.map"), std::string::npos) << printed;
+  EXPECT_EQ(objects().getObjectCount(), 1);
+}
+
+TEST_F(MapLoadTest, DamagedPieceListKeepsThePiecesReadBeforeTheDamage) {
+  struct Case {
+    const char* text;
+    int pieces;
+  };
+  const Case cases[] = {
+      {"0 800 600 0 0 0 -3 wall.bmp 1 0 10 10 0 0 0 0", 0},
+      {"0 800 600 0 0 0 2147483647 wall.bmp 1 0 10 10 0 0 0 0", 1},
+      {"0 800 600 0 0 0 3 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 90", 1},
+      {"0 800 600 0 0 0 3 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 left 10 0 0 0 0 wall.bmp 1 0 10 10 0 0 0 0", 1},
+      {"0 800 600 0 0 0 2 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 10 10 0 0 0 99999999999", 1},
+  };
+  for (const Case& c : cases) {
+    nextLoad();
+    EXPECT_TRUE(load(c.text)) << c.text;
+    expectPieces(c.pieces);
+    EXPECT_EQ(game().getMapSystem().getWidth(), 800) << c.text;
+  }
+}
+
+}  // namespace
