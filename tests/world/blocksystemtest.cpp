@@ -49,8 +49,11 @@ TEST_F(BlockSystemTest, ObjectsAreListedInEveryBlockTheirBoxTouches) {
       {190, 10, 50, 50, {{0, 0}, {0, 1}}},
       {150, 150, 50, 50, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},  // far edges lie on 200
       {-199, 10, 10, 10, {{0, 0}}},                          // truncation toward zero
-      {-200, 10, 10, 10, {}},                                // start index wraps beyond the grid
-      {10, -250, 10, 100, {}},
+      // Pixel positions truncate toward zero, so -201 is the first set position
+      // whose box starts at -200, where the start index wraps beyond the grid.
+      {-200, 10, 10, 10, {{0, 0}}},
+      {-201, 10, 10, 10, {}},
+      {10, -251, 10, 100, {}},
       {1350, 10, 100, 10, {{0, 6}}},  // clipped to the last column
   };
   for (const MembershipCase& c : cases) {
