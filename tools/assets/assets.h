@@ -6,5 +6,9 @@
 // Each writer puts its share of the demo's content under `root`, creating the
 // folders it needs, and returns false if a file could not be written.
 bool writeGuiImages(const std::string& root);
+// The fighter roles: sprite sheets, animation descriptions and weapon pictures.
+bool writeRoles(const std::string& root);
+// The weapons' sounds.
+bool writeSounds(const std::string& root);
 
 #endif

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
   set_color_depth(32);
   std::string root = argv[1];
   bool written = writeGuiImages(root);
+  written = writeRoles(root) && written;
+  written = writeSounds(root) && written;
   return written ? 0 : 1;
 }
 END_OF_MAIN()
