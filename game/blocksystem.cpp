@@ -76,12 +76,19 @@ void BlockSystem::addObject(Object* o) {
   addObject(o, r.x1, r.y1, r.x2, r.y2);
 }
 
-void BlockSystem::addObject(Object* o, int x1, int y1, int x2, int y2) {
-  if (!o->isCollidable()) return;
+// Collision handlers run while the block lists are walked; changing a list
+// then would pull it from under the walk.
+bool BlockSystem::mayChange(Object* o, const char* refusal) {
+  if (!o->isCollidable()) return false;
   if (iterating) {
-    allegro_message("You should not addObject while iterating.");
-    return;
+    allegro_message("%s", refusal);
+    return false;
   }
+  return true;
+}
+
+void BlockSystem::addObject(Object* o, int x1, int y1, int x2, int y2) {
+  if (!mayChange(o, "You should not addObject while iterating.")) return;
   forEachBlock(x1, y1, x2, y2, [o](std::vector<Object*>& block) { block.push_back(o); });
   Player* player = dynamic_cast<Player*>(o);
   outline(x1, y1, x2, y2, player != nullptr ? player->getColor() : blockColor);
@@ -93,11 +100,7 @@ void BlockSystem::removeObject(Object* o) {
 }
 
 void BlockSystem::removeObject(Object* o, int x1, int y1, int x2, int y2) {
-  if (!o->isCollidable()) return;
-  if (iterating) {
-    allegro_message("You should not removeObject while iterating.");
-    return;
-  }
+  if (!mayChange(o, "You should not removeObject while iterating.")) return;
   forEachBlock(x1, y1, x2, y2, [o](std::vector<Object*>& block) {
     auto found = std::find(block.begin(), block.end(), o);
     if (found != block.end()) block.erase(found);

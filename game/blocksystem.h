@@ -42,6 +42,7 @@ class BlockSystem {
   // Calls visit(list) for every block list of the rectangle's block range.
   template <typename Visit>
   void forEachBlock(int x1, int y1, int x2, int y2, Visit visit);
+  bool mayChange(Object* o, const char* refusal);
   void outline(int x1, int y1, int x2, int y2, int colour);
   void discard();
 

@@ -74,11 +74,12 @@ void Object::stop() {
 
 void Object::die() { dead = true; }
 
-bool Object::collide(Object* o) {
+bool Object::collide(Object* o) { return collideAs(nullptr, o); }
+
+bool Object::collideAs(RealBody* body, Object* o) {
   Rect a = getRectangle();
   Rect b = o->getRectangle();
   bool overlap = b.x1 <= a.x2 && b.y1 <= a.y2 && b.x2 >= a.x1 && b.y2 >= a.y1;
-  RealBody* body = dynamic_cast<RealBody*>(this);
   bool standingOnOther = body != nullptr && body->getBoard() == o;
   if (!overlap) {
     if (standingOnOther) {

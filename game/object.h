@@ -100,6 +100,10 @@ class Object {
   bool loadImage(const char* file);
 
  protected:
+  // The collision of a mover that is `body` when it is a physical body, which
+  // keeps its contact with what it stands on.
+  bool collideAs(RealBody* body, Object* o);
+
   BITMAP* bitmap = nullptr;
   int width = 0;
   int height = 0;

@@ -43,13 +43,17 @@ void ObjectSystem::moveObject(Object* o) {
   blocks.removeObject(o, before.x1, before.y1, before.x2, before.y2);
   if (!blocks.checkCollision(o)) {
     // Touching nothing, it has left its board, and what stood on it falls.
-    if (Player* player = dynamic_cast<Player*>(o)) {
-      player->setFree(true);
-      player->setBoard(nullptr);
-    }
-    if (RealBody* body = dynamic_cast<RealBody*>(o)) body->releaseRoad();
+    if (RealBody* body = dynamic_cast<RealBody*>(o)) releaseBody(body);
   }
   blocks.addObject(o);
+}
+
+void ObjectSystem::releaseBody(RealBody* body) {
+  if (Player* player = dynamic_cast<Player*>(body)) {
+    player->setFree(true);
+    player->setBoard(nullptr);
+  }
+  body->releaseRoad();
 }
 
 void ObjectSystem::drawObjects(BITMAP* dest, int x, int y) {

@@ -9,6 +9,7 @@
 namespace Zendrik {
 
 class Object;
+class RealBody;
 
 // The registry of live world objects; it owns them. Objects added while it
 // walks its list wait until the end of the frame.
@@ -27,6 +28,7 @@ class ObjectSystem {
 
  private:
   void moveObject(Object* o);
+  void releaseBody(RealBody* body);
 
   std::vector<Object*> objects;
   bool iterating = false;

@@ -70,6 +70,8 @@ void RealBody::applyFriction() {
     velocity.x -= slowdown;
 }
 
+bool RealBody::collide(Object* o) { return collideAs(this, o); }
+
 void RealBody::handleCollision(int side, Object* other) {
   switch (side) {
     case OtherOnRight:

@@ -21,6 +21,7 @@ class RealBody : public Object {
   ~RealBody() override;
 
   void move() override;
+  bool collide(Object* o) override;
   void handleCollision(int side, Object* other) override;
 
   int getMass() const { return mass; }
