@@ -95,10 +95,16 @@ TEST_F(MapLoadTest, SecondMapWipesTheFirst) {
   auto* fighter = new Zendrik::Player;
   game().addPlayer(fighter);
   game().setMainPlayer(fighter);
+  game().getEventSystem().addEvent(new Event{fighter->getPlayerId(), JumpAction, true, 0});
+  Zendrik::Dialog& dialog = game().getDialog();
+  dialog.setDelay(100).show();
+  for (int tick = 0; tick < 30; ++tick) dialog.move();  // the box refuses to hide sooner
   ASSERT_TRUE(load("0 2000 1000 0 0 0 2 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 500 10 0 0 0 0"));
   EXPECT_EQ(objects().getObjectCount(), 2);
   EXPECT_TRUE(game().getPlayers().empty());
   EXPECT_EQ(game().getMainPlayer(), nullptr);
+  EXPECT_EQ(game().getEventSystem().getEventCount(), 0);
+  EXPECT_FALSE(dialog.isVisible());
 
   nextLoad();
   ASSERT_TRUE(load("0 700 500 0 0 0 1 bush.bmp 1 1 0 0 0 0 0 0"));
