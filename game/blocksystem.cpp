@@ -1,6 +1,7 @@
 #include "blocksystem.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "player.h"
 
@@ -49,7 +50,10 @@ void BlockSystem::initialize(int mapw, int maph) {
   rows = maph / blockHeight + spareBlocks;
   blocks.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), {});
   blockMap = create_bitmap(mapw, maph);
-  if (blockMap != nullptr) clear_to_color(blockMap, 0);
+  if (blockMap != nullptr)
+    clear_to_color(blockMap, 0);
+  else
+    std::printf("No memory for a collision map of %d x %d pixels: lines of fire will meet nothing\n", mapw, maph);
   blockColor = makecol(255, 255, 255);
   iterating = false;
 }

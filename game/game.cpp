@@ -141,6 +141,9 @@ void Game::lockControl() {
 
 namespace {
 constexpr int largestMapSide = 32768;  // pixels; keeps the collision map's memory bounded
+// Pixels; float positions hold every whole pixel up to here, and boxes built
+// from them stay far from the limits of int.
+constexpr int farthestPiece = 1 << 24;
 
 enum PieceType { SolidPiece = 0, DecorationPiece = 1 };
 
@@ -168,10 +171,12 @@ bool readHeader(std::istream& in, MapHeader& h) {
   return !in.fail() && h.width >= 1 && h.width <= largestMapSide && h.height >= 1 && h.height <= largestMapSide;
 }
 
+bool withinReach(int position) { return -farthestPiece <= position && position <= farthestPiece; }
+
 bool readPiece(std::istream& in, PieceRecord& p) {
   in >> p.name >> p.layer >> p.type >> p.x >> p.y;
   for (int& field : p.unused) in >> field;
-  return !in.fail();
+  return !in.fail() && withinReach(p.x) && withinReach(p.y);
 }
 
 int colourComponent(int c) { return std::clamp(c, 0, 255); }
@@ -213,7 +218,7 @@ bool Game::loadMap(const char* file) {
   for (int i = 0; i < header.count; ++i) {
     PieceRecord record;
     if (!readPiece(in, record)) {
-      std::printf("Map file %s: piece record %d cannot be read; the pieces after it are left out\n", file, i + 1);
+      std::printf("Map file %s: piece record %d cannot be read or lies too far out; the pieces from it on are left out\n", file, i + 1);
       break;
     }
     if (record.type == SolidPiece || record.type == DecorationPiece) objectSystem.addObject(createPiece(record));

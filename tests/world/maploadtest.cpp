@@ -155,6 +155,8 @@ TEST_F(MapLoadTest, DamagedPieceListKeepsThePiecesReadBeforeTheDamage) {
       {"0 800 600 0 0 0 3 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 90", 1},
       {"0 800 600 0 0 0 3 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 left 10 0 0 0 0 wall.bmp 1 0 10 10 0 0 0 0", 1},
       {"0 800 600 0 0 0 2 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 10 10 0 0 0 99999999999", 1},
+      {"0 800 600 0 0 0 2 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 2147483647 10 0 0 0 0", 1},
+      {"0 800 600 0 0 0 2 wall.bmp 1 0 10 10 0 0 0 0 wall.bmp 1 0 10 -2147483648 0 0 0 0", 1},
   };
   for (const Case& c : cases) {
     nextLoad();
