@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "animation.h"
+#include "testsupport.h"
+
+using namespace Zendrik;
+using namespace ZendrikTest;
+
+namespace {
+constexpr int cellWidth = 10;
+constexpr int cellHeight = 20;
+
+// Frame k of a sheet is filled with red k * 10, so a drawn frame tells its number.
+void writeSheet(const std::string& path, int frames) {
+  BITMAP* sheet = create_bitmap(cellWidth * frames, cellHeight);
+  for (int k = 0; k < frames; ++k)
+    rectfill(sheet, k * cellWidth, 0, (k + 1) * cellWidth - 1, cellHeight - 1, makecol(k * 10, 100, 200));
+  // The left half of each frame's top row is marked, to tell a mirrored draw.
+  for (int k = 0; k < frames; ++k) hline(sheet, k * cellWidth, 0, k * cellWidth + 4, makecol(255, 255, 0));
+  save_bitmap(path.c_str(), sheet, nullptr);
+  destroy_bitmap(sheet);
+}
+
+std::string record(int index, int rate, int loop, const std::string& sheet, int frames) {
+  std::ostringstream out;
+  out << index << ' ' << rate << ' ' << loop << ' ' << sheet << ' ' << frames << '\n';
+  for (int k = 0; k < frames; ++k) out << k * cellWidth << " 0 " << (k + 1) * cellWidth << ' ' << cellHeight << '\n';
+  return out.str();
+}
+
+class AnimationTest : public testing::Test {
+ protected:
+  void SetUp() override { writeSheet(content.file("sheet.bmp"), 25); }
+
+  // Loads a description and returns what the library's message box said.
+  std::string load(const std::string& description) {
+    writeTextFile(content.file("config.dat"), description);
+    testing::internal::CaptureStdout();
+    animation.load("config.dat");
+    return testing::internal::GetCapturedStdout();
+  }
+
+  // The number of the frame drawn, read back from its colour; -1 for none.
+  int drawnFrame() {
+    BITMAP* page = create_bitmap(40, 40);
+    clear_to_color(page, makecol(0, 0, 0));
+    animation.draw(page, 5, 5);
+    Rgb c = pixelAt(page, 5 + cellWidth / 2, 5 + cellHeight / 2);
+    destroy_bitmap(page);
+    return c.g == 100 ? c.r / 10 : -1;
+  }
+
+  std::vector<int> framesOverTicks(int ticks) {
+    std::vector<int> frames;
+    for (int t = 0; t < ticks; ++t) {
+      animation.nextFrame();
+      frames.push_back(animation.getFrame());
+    }
+    return frames;
+  }
+
+  ScopedContentDir content;
+  Animation animation;
+};
+}  // namespace
+
+TEST_F(AnimationTest, ANonLoopingActionStepsThenHoldsItsLastFrame) {
+  load("1\n" + record(3, 2, 1, "sheet.bmp", 4));
+  animation.setAction(3, false);
+  EXPECT_EQ(framesOverTicks(12), (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(drawnFrame(), 3);
+}
+
+TEST_F(AnimationTest, ALoopingActionWrapsToItsFirstFrame) {
+  load("1\n" + record(0, 0, 1, "sheet.bmp", 3));
+  animation.setAction(0);
+  EXPECT_EQ(framesOverTicks(5), (std::vector<int>{1, 2, 0, 1, 2}));
+}
+
+TEST_F(AnimationTest, ChoosingTheCurrentActionAgainRestartsIt) {
+  load("1\n" + record(0, 5, 1, "sheet.bmp", 4));
+  animation.setAction(0, true);
+  framesOverTicks(8);
+  animation.setAction(0, true);
+  EXPECT_EQ(animation.getFrame(), 0);
+  animation.nextFrame();  // the timer was reset, so this steps at once
+  EXPECT_EQ(animation.getFrame(), 1);
+}
+
+TEST_F(AnimationTest, UnknownActionLeavesTheAnimationAsItWas) {
+  load("1\n" + record(0, 0, 1, "sheet.bmp", 3));
+  animation.setAction(0);
+  animation.nextFrame();
+  animation.setAction(7);
+  EXPECT_EQ(animation.getAction(), 0);
+  EXPECT_EQ(animation.getFrame(), 1);
+}
+
+TEST_F(AnimationTest, FramesOutsideTheActionGiveFrameZero) {
+  load("1\n" + record(0, 0, 1, "sheet.bmp", 4));
+  animation.setAction(0);
+  animation.setFrame(2);
+  EXPECT_EQ(animation.getFrame(), 2);
+  animation.setFrame(-1);
+  EXPECT_EQ(animation.getFrame(), 0);
+  animation.setFrame(3);
+  animation.setFrame(4);
+  EXPECT_EQ(animation.getFrame(), 0);
+}
+
+TEST_F(AnimationTest, TheFirstOfTwoRecordsWithOneNumberIsUsed) {
+  std::string second = record(0, 0, 1, "sheet.bmp", 4);
+  load("2\n" + record(0, 0, 1, "sheet.bmp", 2) + second);
+  animation.setAction(0);
+  EXPECT_EQ(framesOverTicks(3), (std::vector<int>{1, 0, 1}));
+}
+
+TEST_F(AnimationTest, FacingLeftDrawsTheFrameMirroredInPlace) {
+  load("1\n" + record(0, 0, 1, "sheet.bmp", 1));
+  animation.setAction(0);
+  BITMAP* page = create_bitmap(40, 40);
+  const Rgb marker{255, 255, 0};
+  for (int direction : {0, 1}) {
+    clear_to_color(page, makecol(0, 0, 0));
+    animation.setDirection(direction);
+    animation.draw(page, 5, 5);
+    EXPECT_EQ(pixelAt(page, 5, 5) == marker, direction == 0);
+    EXPECT_EQ(pixelAt(page, 5 + cellWidth - 1, 5) == marker, direction == 1);
+    EXPECT_EQ(pixelAt(page, 4, 5), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(page, 5 + cellWidth, 5), (Rgb{0, 0, 0}));
+  }
+  destroy_bitmap(page);
+}
+
+TEST_F(AnimationTest, FrameSizeIsThatOfTheFrameOnShow) {
+  EXPECT_EQ(animation.getFrameWidth(), 0);
+  EXPECT_EQ(animation.getFrameHeight(), 0);
+  load("1\n0 0 1 sheet.bmp 2\n0 0 10 20\n10 0 13 5\n");
+  animation.setAction(0);
+  EXPECT_EQ(animation.getFrameWidth(), 10);
+  EXPECT_EQ(animation.getFrameHeight(), 20);
+  animation.setFrame(1);
+  EXPECT_EQ(animation.getFrameWidth(), 3);
+  EXPECT_EQ(animation.getFrameHeight(), 5);
+}
+
+TEST_F(AnimationTest, AMissingSheetInTheFirstRecordLoadsNothing) {
+  std::string said = load("2\n" + record(0, 0, 1, "missing.bmp", 2) + record(3, 0, 0, "sheet.bmp", 2));
+  EXPECT_NE(said.find("failed to load bitmap: missing.bmp"), std::string::npos) << said;
+  animation.setAction(3);
+  EXPECT_EQ(drawnFrame(), -1);
+  EXPECT_EQ(animation.getFrameWidth(), 0);
+}
+
+TEST_F(AnimationTest, AMissingSheetLaterKeepsTheActionsBeforeIt) {
+  std::string said = load("3\n" + record(0, 0, 1, "sheet.bmp", 2) + record(3, 0, 0, "missing.bmp", 2) +
+                          record(4, 0, 0, "sheet.bmp", 2));
+  EXPECT_NE(said.find("failed to load bitmap: missing.bmp"), std::string::npos) << said;
+  animation.setAction(0);
+  EXPECT_EQ(drawnFrame(), 0);
+  animation.setAction(4);
+  EXPECT_EQ(animation.getAction(), 0);
+}
+
+TEST_F(AnimationTest, AnUnreadableDescriptionLoadsNothingAndSaysNothing) {
+  testing::internal::CaptureStdout();
+  animation.load("no-such-config.dat");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  animation.setAction(0);
+  animation.nextFrame();
+  EXPECT_EQ(drawnFrame(), -1);
+}
+
+TEST_F(AnimationTest, ABadFrameRectangleLeavesThatFrameEmpty) {
+  std::string said = load("1\n0 0 1 sheet.bmp 3\n0 0 10 20\n5 5 5 5\n240 0 260 20\n");
+  EXPECT_NE(said.find("failed to create sub bitmap for sheet.bmp"), std::string::npos) << said;
+  animation.setAction(0);
+  EXPECT_EQ(drawnFrame(), 0);
+  animation.setFrame(1);
+  EXPECT_EQ(drawnFrame(), -1);
+  EXPECT_EQ(animation.getFrameWidth(), 0);
+  animation.setFrame(2);
+  EXPECT_EQ(drawnFrame(), -1);
+}
+
+// More than the frame table holds: the first 20 are kept, and the record after
+// it is still read from the right place.
+TEST_F(AnimationTest, TwentyFramesAreKeptOfALongerAction) {
+  std::string said = load("2\n" + record(0, 0, 1, "sheet.bmp", 25) + record(3, 0, 0, "sheet.bmp", 2));
+  EXPECT_NE(said.find("only the first 20"), std::string::npos) << said;
+  animation.setAction(0);
+  animation.setFrame(19);
+  EXPECT_EQ(drawnFrame(), 19);
+  animation.setFrame(20);
+  EXPECT_EQ(animation.getFrame(), 0);
+  std::vector<int> frames = framesOverTicks(20);
+  EXPECT_EQ(frames.back(), 0);
+  animation.setAction(3);
+  animation.setFrame(1);
+  EXPECT_EQ(drawnFrame(), 1);
+}
+
+// Cut short anywhere, a description keeps what was read before the cut.
+TEST_F(AnimationTest, ADescriptionCutShortKeepsWhatItRead) {
+  const char* cuts[] = {"3\n0 0 1 sheet.bmp 2\n0 0 10 20\n10 0 20 20\n",  // fewer records than counted
+                        "1\n0 0 1 sheet.bmp 3\n0 0 10 20\n10 0 20 20\n",  // fewer frames than counted
+                        "1\n0 0 1 sheet.bmp 3\n0 0 10 20\n10 0 20",       // a rectangle cut in the middle
+                        "1\n0 0 1 sheet.bmp 2\n0 0 10 20\n10 0 20 20 x y\n"};
+  for (const char* cut : cuts) {
+    Animation partial;
+    writeTextFile(content.file("config.dat"), cut);
+    testing::internal::CaptureStdout();
+    partial.load("config.dat");
+    testing::internal::GetCapturedStdout();
+    partial.setAction(0);
+    EXPECT_EQ(partial.getFrameWidth(), cellWidth) << cut;
+    for (int t = 0; t < 4; ++t) partial.nextFrame();
+    EXPECT_LT(partial.getFrame(), 2) << cut;
+  }
+}
+
+TEST_F(AnimationTest, GarbageInsteadOfNumbersLoadsNothing) {
+  for (const char* garbage : {"", "two\n", "1\nzero 0 1 sheet.bmp 1\n0 0 10 20\n", "1\n0 0 1\n"}) {
+    Animation broken;
+    writeTextFile(content.file("config.dat"), garbage);
+    testing::internal::CaptureStdout();
+    broken.load("config.dat");
+    testing::internal::GetCapturedStdout();
+    broken.setAction(0);
+    broken.nextFrame();
+    EXPECT_EQ(broken.getFrameWidth(), 0) << garbage;
+  }
+}

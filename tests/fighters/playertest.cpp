@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "blood.h"
+#include "fighterfixture.h"
+#include "infobar.h"
+#include "weapon.h"
+
+using namespace Zendrik;
+using namespace ZendrikTest;
+
+namespace {
+class PlayerTest : public FighterTest {
+ protected:
+  int scriptEventCount() { return static_cast<int>(game().getScriptSystem().getScriptEvents().size()); }
+  const ScriptEvent& lastScriptEvent() { return *game().getScriptSystem().getScriptEvents().back(); }
+
+  void order(Player* p, int x) {
+    PlayerAction move;
+    move.type = ActionMove;
+    move.x = x;
+    p->setAction(move);
+  }
+  // The order ends within a pixel of its target; the tick that ends it still
+  // moves the body by the speed last set, at most a scripted step.
+  static constexpr float arrival = 1 + 3;
+  int runUntilOrderEnds(Player* p, int limit = 600) {
+    int frames = 0;
+    while (p->isPlayerActionOn() && frames < limit) {
+      runFrames(1);
+      ++frames;
+    }
+    return frames;
+  }
+  // How many times the fighter leaves the ground within the frames.
+  int takeOffs(Player* p, int frames) {
+    int count = 0;
+    for (int f = 0; f < frames; ++f) {
+      bool wasStanding = !p->isFree();
+      runFrames(1);
+      if (wasStanding && p->getVelocity().y < -5) ++count;
+    }
+    return count;
+  }
+};
+}  // namespace
+
+TEST_F(PlayerTest, ReleasingOneDirectionWhileTheOtherIsHeldWalksThatWay) {
+  Player* p = addStandingFighter(300);
+  p->moveLeft(true);
+  EXPECT_EQ(p->getAnimation().getDirection(), 1);
+  runFrames(10);
+  EXPECT_GT(p->getAnimation().getFrame(), 0);
+  p->moveRight(true);
+  EXPECT_EQ(p->getAnimation().getDirection(), 0);
+  EXPECT_EQ(p->getAnimation().getFrame(), 0);
+  runFrames(10);
+  p->moveRight(false);
+  EXPECT_EQ(p->getAnimation().getDirection(), 1);
+  EXPECT_EQ(p->getState(), WalkingState);
+  EXPECT_EQ(p->getAnimation().getFrame(), 0);
+  runFrames(60);
+  EXPECT_LT(p->getVelocity().x, 0);
+  p->moveLeft(false);
+  EXPECT_EQ(p->getState(), NormalState);
+  EXPECT_FALSE(p->isActing());
+  EXPECT_EQ(p->getAnimation().getFrame(), 0);
+}
+
+TEST_F(PlayerTest, TheBoxIsTheSizeOfTheFrameShown) {
+  Player* p = addStandingFighter(300);
+  EXPECT_EQ(p->getWidth(), 36);
+  EXPECT_EQ(p->getHeight(), fighterHeight);
+}
+
+TEST_F(PlayerTest, DamageFallsFromTheTopRowToTheBottomEdge) {
+  struct Case {
+    int below;  // pixels below the box's top
+    int damage;
+    bool headshot;
+  };
+  const Case cases[] = {{0, 10, true}, {1, 9, false}, {30, 5, false}, {59, 0, false}, {60, 0, false},
+                        {-4, 10, true}, {75, 0, false}};
+  int x = 100;
+  for (const Case& c : cases) {
+    Player* p = addStandingFighter(x += 80);
+    int before = objects().getObjectCount();
+    EXPECT_EQ(p->hit(p->getX(), p->getY() + c.below, Vector(1, 0)), c.headshot) << c.below;
+    EXPECT_EQ(p->getHealth(), 100 - c.damage) << c.below;
+    EXPECT_EQ(objects().getObjectCount(), before + c.damage) << "blood drops for " << c.below;
+  }
+}
+
+TEST_F(PlayerTest, ABoxWithoutHeightTakesNoDamage) {
+  Player* p = addFighter(300, 100, "no-such-role");
+  ASSERT_EQ(p->getHeight(), 0);
+  int before = objects().getObjectCount();
+  EXPECT_FALSE(p->hit(300, 100, Vector(0, 1)));
+  EXPECT_EQ(p->getHealth(), 100);
+  EXPECT_EQ(objects().getObjectCount(), before);
+}
+
+TEST_F(PlayerTest, AKillingHitRaisesOnKillOnceAndTheBodyBleedsOn) {
+  Player* p = addStandingFighter(300);
+  p->setHealth(5);
+  int events = scriptEventCount();
+  int x = p->getX(), y = p->getY() + 1;
+  EXPECT_FALSE(p->hit(x, y, Vector(-1, 0)));
+  EXPECT_EQ(p->getHealth(), 0);
+  ASSERT_EQ(scriptEventCount(), events + 1);
+  EXPECT_EQ(lastScriptEvent().event, "OnKill");
+  EXPECT_EQ(lastScriptEvent().id, p->getId());
+  EXPECT_EQ(lastScriptEvent().x, x);
+  EXPECT_EQ(lastScriptEvent().y, y);
+  EXPECT_EQ(p->getState(), DyingState);
+  EXPECT_EQ(p->getAnimation().getAction(), 3);
+
+  int before = objects().getObjectCount();
+  p->hit(x, y, Vector(-1, 0));
+  EXPECT_EQ(objects().getObjectCount(), before + 9);
+  EXPECT_EQ(scriptEventCount(), events + 1);
+  EXPECT_EQ(p->getHealth(), 0);
+}
+
+TEST_F(PlayerTest, TheDeadLieStillOnTheLastDeathFrame) {
+  Player* p = addStandingFighter(300);
+  int events = scriptEventCount();
+  p->die();
+  EXPECT_EQ(scriptEventCount(), events);
+  p->moveRight(true);
+  p->jump(true);
+  p->aim(900, 100);
+  runFrames(100);
+  EXPECT_EQ(p->getState(), DyingState);
+  EXPECT_EQ(p->getAnimation().getFrame(), 5);
+  EXPECT_EQ(p->getAimX(), 0);
+  EXPECT_FALSE(p->isDead());
+  EXPECT_EQ(p->getX(), 300);
+}
+
+TEST_F(PlayerTest, AHitStopsAWalkingFighter) {
+  Player* p = addStandingFighter(300);
+  p->moveRight(true);
+  p->jump(true);
+  p->fire(500, 400);
+  p->hit(p->getX(), p->getY() + 50, Vector(1, 0));
+  EXPECT_EQ(p->getState(), NormalState);
+  EXPECT_FALSE(p->isMovingRight());
+  EXPECT_FALSE(p->isJumping());
+  EXPECT_FALSE(p->isFiring());
+}
+
+TEST_F(PlayerTest, AHeldJumpJumpsAtOnceAndAtEveryLanding) {
+  Player* p = addStandingFighter(300);
+  p->jump(true);
+  EXPECT_EQ(takeOffs(p, 1), 1);
+  EXPECT_EQ(takeOffs(p, 250), 2);
+  p->jump(false);
+  EXPECT_EQ(takeOffs(p, 250), 0);
+}
+
+TEST_F(PlayerTest, AJumpHeldInTheAirWaitsForTheLanding) {
+  Player* p = addFighter(300, 300);
+  p->jump(true);
+  int frames = 0;
+  while (p->isFree() && frames < 300) {
+    runFrames(1);
+    EXPECT_GT(p->getVelocity().y, -1);
+    ++frames;
+  }
+  ASSERT_FALSE(p->isFree());
+  EXPECT_EQ(takeOffs(p, 2), 1);
+}
+
+TEST_F(PlayerTest, AScriptedMoveThatBumpsIntoABoxIsCancelled) {
+  Player* p = addStandingFighter(300);
+  addPiece(450, floorTop - 100, 40, 100);
+  order(p, 900);
+  EXPECT_LT(runUntilOrderEnds(p), 600);
+  EXPECT_LT(p->getX(), 450);
+}
+
+TEST_F(PlayerTest, AScriptedMoveAcrossTheFloorArrives) {
+  Player* p = addStandingFighter(300);
+  order(p, 900);
+  runUntilOrderEnds(p);
+  EXPECT_FALSE(p->isPlayerActionOn());
+  EXPECT_NEAR(p->getPosition().x, 900, arrival);
+  // Done, the walk cycle runs on until the state changes.
+  EXPECT_TRUE(p->isActing());
+}
+
+TEST_F(PlayerTest, AScriptedMoveOntoTheNextPieceOfFloorIsNoBump) {
+  addPiece(0, 400, 600, 20);
+  addPiece(600, 400, 1400, 20);
+  Player* p = addFighter(300, 330);
+  runFrames(60);
+  ASSERT_FALSE(p->isFree());
+  order(p, 1000);
+  runUntilOrderEnds(p);
+  EXPECT_NEAR(p->getPosition().x, 1000, arrival);
+}
+
+TEST_F(PlayerTest, ALiveFighterInTheWayStopsAScriptedMoveAndAFallenOneDoesNot) {
+  Player* p = addStandingFighter(300);
+  Player* other = addStandingFighter(500, "agent");
+  order(p, 900);
+  runUntilOrderEnds(p);
+  EXPECT_LT(p->getX(), 500);
+  other->die();
+  order(p, 900);
+  runUntilOrderEnds(p);
+  EXPECT_NEAR(p->getPosition().x, 900, arrival);
+}
+
+TEST_F(PlayerTest, AMoveOfLessThanAPixelEndsOnTheNextTick) {
+  Player* p = addStandingFighter(300);
+  order(p, p->getX());
+  runFrames(1);
+  EXPECT_FALSE(p->isPlayerActionOn());
+  EXPECT_EQ(p->getX(), 300);
+  EXPECT_EQ(p->getVelocity().x, 0);
+}
+
+TEST_F(PlayerTest, AnEmptySlotMakesFiringAimingAndDrawingTheWeaponDoNothing) {
+  Player* p = addStandingFighter(300);
+  p->setEquipment(EquipGun);
+  p->fire(600, 300);
+  p->aim(600, 300);
+  runFrames(10);
+  BITMAP* page = create_bitmap(800, 600);
+  p->draw(page, 0, 0);
+  destroy_bitmap(page);
+  EXPECT_EQ(p->getCurrentWeapon(), nullptr);
+  EXPECT_EQ(p->getAimX(), 600);
+}
+
+TEST_F(PlayerTest, OnlyTheFourSlotsExist) {
+  Player* p = addStandingFighter(300);
+  for (int slot : {-1, 4, 9, 1 << 30}) {
+    p->setWeapon(slot, new Weapon(p, "gun"));  // discarded; the leak checker would see it kept
+    EXPECT_EQ(p->getWeapon(slot), nullptr) << slot;
+    p->setEquipment(slot);
+    EXPECT_EQ(p->getCurrentWeapon(), nullptr) << slot;
+    p->fire(600, 300);
+    p->aim(600, 300);
+    runFrames(1);
+  }
+}
+
+TEST_F(PlayerTest, ReplacingTheWeaponInHandLeavesTheHandEmpty) {
+  Player* p = addStandingFighter(300);
+  p->setWeapon(EquipGun, new Weapon(p, "gun"));
+  p->setEquipment(EquipGun);
+  ASSERT_NE(p->getCurrentWeapon(), nullptr);
+  Weapon* second = new Weapon(p, "gun");
+  p->setWeapon(EquipGun, second);
+  EXPECT_EQ(p->getEquipment(), EquipNone);
+  EXPECT_EQ(p->getWeapon(EquipGun), second);
+  p->setWeapon(EquipGun, second);
+  EXPECT_EQ(p->getWeapon(EquipGun), second);
+}
+
+TEST_F(PlayerTest, AimingTurnsTheWeaponInHandAboutTheBoxCentre) {
+  Player* p = addStandingFighter(300);
+  p->setWeapon(EquipPistol, new Weapon(p, "pistol"));
+  p->setEquipment(EquipPistol);
+  p->aim(p->getCentralX() - 50, p->getCentralY() - 50);
+  EXPECT_EQ(p->getCurrentWeapon()->getAngle(), 160);
+  p->aim(p->getCentralX(), p->getCentralY() + 80);
+  EXPECT_EQ(p->getCurrentWeapon()->getAngle(), 64);
+}
+
+namespace {
+int paintedPixels(BITMAP* page, int x1, int y1, int x2, int y2) {
+  int count = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (getpixel(page, x, y) != makecol(0, 0, 0)) ++count;
+  return count;
+}
+}  // namespace
+
+TEST_F(PlayerTest, DrawsItselfLessTheCameraAndItsWeaponOnlyWhileAlive) {
+  Player* p = addStandingFighter(300);
+  p->setWeapon(EquipGun, new Weapon(p, "gun"));
+  p->setEquipment(EquipGun);
+  p->aim(p->getCentralX() + 100, p->getCentralY());
+  BITMAP* page = create_bitmap(800, 600);
+  clear_to_color(page, makecol(0, 0, 0));
+  p->draw(page, 100, 0);
+  int left = p->getX() - 100, top = p->getY();
+  EXPECT_GT(paintedPixels(page, left, top, left + 35, top + 59), 200);
+  EXPECT_EQ(paintedPixels(page, 0, 0, left - 5, 599), 0);
+  EXPECT_GT(paintedPixels(page, left + 37, top + 20, left + 40, top + 40), 0) << "the rifle's muzzle";
+  clear_to_color(page, makecol(0, 0, 0));
+  p->die();
+  p->draw(page, 100, 0);
+  EXPECT_EQ(paintedPixels(page, left + 37, top + 20, left + 40, top + 40), 0);
+  destroy_bitmap(page);
+}
+
+TEST_F(PlayerTest, BloodPassesThroughFightersAndLandsOnTheFloor) {
+  Player* p = addStandingFighter(300);
+  auto* drop = new Blood(p->getCentralX(), p->getY() + 5, Vector(0, -1));
+  objects().addObject(drop);
+  runFrames(200);
+  EXPECT_FALSE(drop->isFree());
+  EXPECT_EQ(drop->getBoard(), floor);
+  EXPECT_FALSE(drop->collide(p));
+  EXPECT_FALSE(p->collide(drop));
+}
+
+TEST_F(PlayerTest, BloodFliesBackAgainstTheBlowInDropsOfOneToFivePixels) {
+  std::srand(7);
+  bool sizes[6] = {};
+  for (int i = 0; i < 200; ++i) {
+    Blood drop(0, 0, Vector(1, 0));
+    ASSERT_GE(drop.getRadius(), 1);
+    ASSERT_LE(drop.getRadius(), 5);
+    sizes[drop.getRadius()] = true;
+    EXPECT_LE(drop.getVelocity().x, 0);
+    EXPECT_GE(drop.getVelocity().x, -4);
+    EXPECT_EQ(drop.getVelocity().y, 0);
+  }
+  for (int r = 1; r <= 5; ++r) EXPECT_TRUE(sizes[r]) << r;
+}
