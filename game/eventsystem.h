@@ -51,9 +51,10 @@ class EventSystem {
   void clear();
   void handleEvents();
   int getEventCount();
+  // Hands the oldest queued event over to the caller; null when none is queued.
+  Event* takeEvent();
 
  private:
-  Event* takeEvent();
   void dispatch(const Event& e, Player& p);
   void aimAt(const Event& e, Player& p);
 
