@@ -5,8 +5,9 @@
 #include <mutex>
 
 // What an input event asks of a player. The input bindings follow this order;
-// keep both in step.
-enum EventAction {
+// keep both in step. The fixed underlying type keeps any number an event may
+// carry a valid value, so dispatch can report the ones it does not know.
+enum EventAction : int {
   FireAction = 0,
   AidAction = 1,
   JumpAction = 2,

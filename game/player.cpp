@@ -107,27 +107,20 @@ void Player::act(PlayerState st) {
   state = st;
 }
 
-void Player::moveLeft(bool t) {
-  if (!isAlive()) return;
-  movingLeft = t;
-  if (t) {
-    animation.setDirection(facingLeft);
-    act(WalkingState);
-  } else if (movingRight) {
-    moveRight(true);
-  } else {
-    stopMoving();
-  }
-}
+void Player::moveLeft(bool t) { holdDirection(facingLeft, t); }
+void Player::moveRight(bool t) { holdDirection(facingRight, t); }
 
-void Player::moveRight(bool t) {
+// Releasing one direction while the other is held turns the fighter about.
+void Player::holdDirection(int facing, bool t) {
   if (!isAlive()) return;
-  movingRight = t;
+  bool& held = facing == facingLeft ? movingLeft : movingRight;
+  bool otherHeld = facing == facingLeft ? movingRight : movingLeft;
+  held = t;
   if (t) {
-    animation.setDirection(facingRight);
+    animation.setDirection(facing);
     act(WalkingState);
-  } else if (movingLeft) {
-    moveLeft(true);
+  } else if (otherHeld) {
+    holdDirection(facing == facingLeft ? facingRight : facingLeft, true);
   } else {
     stopMoving();
   }
@@ -192,18 +185,15 @@ void Player::move() {
   RealBody::move();
 }
 
-void Player::doMoveLeft() {
-  if (free)
-    position.x -= 1;
-  else
-    addMomentum(Vector(-walkMomentum, 0));
-}
+void Player::doMoveLeft() { stepSideways(-1); }
+void Player::doMoveRight() { stepSideways(1); }
 
-void Player::doMoveRight() {
+// On the ground a step pushes the body; in the air it shifts it a pixel.
+void Player::stepSideways(int sign) {
   if (free)
-    position.x += 1;
+    position.x += static_cast<float>(sign);
   else
-    addMomentum(Vector(walkMomentum, 0));
+    addMomentum(Vector(sign * walkMomentum, 0));
 }
 
 void Player::doJump() { addMomentum(Vector(0, -jumpMomentum)); }

@@ -10,7 +10,9 @@ namespace Zendrik {
 
 class Weapon;
 
-enum PlayerState {
+// The fixed underlying type keeps any state number a valid value: act treats
+// unknown ones as standing.
+enum PlayerState : int {
   NormalState = 0,
   WalkingState = 1,
   RunningState = 2,
@@ -21,7 +23,7 @@ enum PlayerState {
   DeadState = 7
 };
 
-enum ActionType { ActionMove = 1, ActionFire = 2, ActionJump = 3 };
+enum ActionType : int { ActionMove = 1, ActionFire = 2, ActionJump = 3 };
 
 // A scripted order; `y` is carried but not used.
 struct PlayerAction {
@@ -110,6 +112,8 @@ class Player : public RealBody {
  private:
   void initialize();
   void takeFrameSize();
+  void holdDirection(int facing, bool t);
+  void stepSideways(int sign);
   void walkTowards(float speed, int facing);
   int damageAt(int y) const;
 

@@ -326,3 +326,14 @@ TEST_F(PlayerTest, BloodFliesBackAgainstTheBlowInDropsOfOneToFivePixels) {
   }
   for (int r = 1; r <= 5; ++r) EXPECT_TRUE(sizes[r]) << r;
 }
+
+TEST_F(PlayerTest, AnUnknownStateStandsTheFighterStill) {
+  Player* p = addStandingFighter(300);
+  p->moveRight(true);
+  p->act(static_cast<PlayerState>(42));
+  EXPECT_FALSE(p->isActing());
+  EXPECT_EQ(p->getState(), 42);
+  p->act(JumpingState);
+  EXPECT_EQ(p->getState(), JumpingState);
+  EXPECT_EQ(p->getAnimation().getAction(), 0);
+}

@@ -1,0 +1,126 @@
+// A map with a fighter of each demo role and the speech box over the first,
+// run in the real main loop with the first fighter as the main player: for the
+// end-to-end tests and screenshots until level scripts can set this up. Like a
+// level script, a second thread builds the scene under the game lock once the
+// window is open (images loaded before the video mode is set would keep the
+// wrong channel order), fades the screen in, and then every 100 ms reports the
+// main fighter, the crosshair and the box:
+//   scene: x=<centre x> vx=<speed> crosshair=<x>,<y> dialog=<0 or 1>
+#include <allegro.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "game.h"
+#include "lock.h"
+#include "infobar.h"
+#include "player.h"
+#include "weapon.h"
+
+using namespace Zendrik;
+
+namespace {
+constexpr int mapWidth = 1600;
+constexpr int groundTop = 470;
+
+void saveImage(const char* path, BITMAP* image) {
+  save_bitmap(path, image, nullptr);
+  destroy_bitmap(image);
+}
+
+// Earth under a strip of grass, and a wooden crate.
+void writePieceImages() {
+  std::filesystem::create_directories("image/object");
+  BITMAP* ground = create_bitmap(mapWidth, 130);
+  clear_to_color(ground, makecol(112, 78, 48));
+  for (int y = 0; y < 130; y += 9)
+    for (int x = (y / 9 % 2) * 11; x < mapWidth; x += 23) rectfill(ground, x, y + 3, x + 3, y + 5, makecol(96, 66, 40));
+  rectfill(ground, 0, 0, mapWidth - 1, 9, makecol(70, 140, 52));
+  hline(ground, 0, 0, mapWidth - 1, makecol(120, 190, 90));
+  saveImage("image/object/scene-ground.bmp", ground);
+  BITMAP* crate = create_bitmap(48, 48);
+  clear_to_color(crate, makecol(150, 108, 58));
+  rect(crate, 0, 0, 47, 47, makecol(90, 60, 30));
+  rect(crate, 4, 4, 43, 43, makecol(110, 76, 40));
+  line(crate, 4, 4, 43, 43, makecol(110, 76, 40));
+  saveImage("image/object/scene-crate.bmp", crate);
+}
+
+void writeMap() {
+  FILE* map = std::fopen("scene.map", "w");
+  std::fprintf(map, "0 %d 600 96 148 206 3\n", mapWidth);
+  std::fprintf(map, "scene-ground.bmp 1 0 0 %d 0 0 0 0\n", groundTop);
+  std::fprintf(map, "scene-crate.bmp 1 0 1100 %d 0 0 0 0\n", groundTop - 48 + 1);
+  std::fprintf(map, "scene-crate.bmp 1 0 1148 %d 0 0 0 0\n", groundTop - 48 + 1);
+  std::fclose(map);
+}
+
+// Each fighter holds one weapon, pointing ahead of it.
+Player* addFighter(Game& game, const char* name, const char* role, int x, int colour, EquipmentType slot,
+                   const char* weapon) {
+  auto* fighter = new Player(name, role);
+  fighter->setX(x).setY(groundTop - 60 - 1);
+  fighter->setColor(colour);
+  fighter->show();
+  fighter->setWeapon(slot, new Weapon(fighter, weapon));
+  fighter->setEquipment(slot);
+  fighter->aim(fighter->getCentralX() + 100, fighter->getCentralY() + 10);
+  game.addPlayer(fighter);
+  return fighter;
+}
+
+void buildScene(Game& game) {
+  writePieceImages();
+  writeMap();
+  game.loadMap("scene.map");
+  Player* soldier = addFighter(game, "Sergeant", "soldier", 150, makecol(40, 200, 40), EquipGun, "gun");
+  addFighter(game, "Agent", "agent", 420, makecol(40, 200, 40), EquipPistol, "pistol");
+  addFighter(game, "Raider", "raider", 640, makecol(220, 40, 40), EquipGrenade, "grenade");
+  game.setMainPlayer(soldier);
+  game.getDialog()
+      .setPosition(soldier->getCentralX(), groundTop - 74)
+      .setText("Sergeant: the bridge is ours.\nHold D to move out, click to go on.")
+      .setDelay(1000000)
+      .show();
+  game.unlockControl();
+}
+
+// The camera is sized once the video mode is set, before the main loop starts.
+bool windowIsOpen(Game& game) {
+  lockGame();
+  bool open = game.getMapSystem().getClientWidth() > 0;
+  unlockGame();
+  return open;
+}
+
+void stage(Game* game) {
+  while (game->isRunning() && !windowIsOpen(*game)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  lockGame();
+  buildScene(*game);
+  unlockGame();
+  game->getScreen().fadeIn();
+  while (game->isRunning()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    lockGame();
+    Player* p = game->getMainPlayer();
+    AimSystem& crosshair = game->getAimSystem();
+    std::printf("scene: x=%d vx=%.2f crosshair=%d,%d dialog=%d\n", p->getCentralX(), p->getVelocity().x,
+                crosshair.getX(), crosshair.getY(), game->getDialog().isVisible() ? 1 : 0);
+    unlockGame();
+  }
+}
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  auto* game = new Game;
+  set_window_title("Collision Test");
+  std::thread monitor(stage, game);
+  bool started = game->start();
+  monitor.join();
+  return started ? 0 : 1;
+}
+END_OF_MAIN()
