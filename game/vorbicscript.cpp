@@ -1,0 +1,1664 @@
+#include "vorbicscript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Blocks, nested argument lists and imports inside each other while parsing.
+// Parsing and running recurse natively once per level; a hundred levels are
+// far beyond any level script and keep one function's recursion shallow.
+constexpr int maxNestingDepth = 100;
+
+// Height of one expression tree. Evaluation recurses once per level; a
+// thousand levels stay within a few hundred kilobytes of native stack even
+// under AddressSanitizer, and no hand-written expression comes near it.
+constexpr int maxExpressionDepth = 1000;
+
+// Script calls active at once. The script thread runs on an 8 MB stack; a
+// call through a helper takes about 1.5 KB of it, and up to 4 KB under
+// AddressSanitizer, so 1000 calls leave half the stack for host functions.
+constexpr int maxCallDepth = 1000;
+
+// Native stack that running script code may take, measured from the first
+// call. Calls whose bodies nest deeply use more stack than the figure above
+// assumes; this bound keeps them, too, within half of the 8 MB stack.
+constexpr std::ptrdiff_t maxStackUse = 4 << 20;  // bytes
+
+// Slots of one function's frame. A slot number is 16 bits wide, and every call
+// pushes all slots, so the bound also caps the memory of deep recursion.
+constexpr int maxFrameSlots = 4096;
+
+// Length of a text value. Far beyond any speech line; keeps a concatenation
+// that doubles a text in a loop from exhausting memory.
+constexpr size_t maxTextLength = 1 << 20;  // bytes
+
+// Marks in a node's `slot` before and instead of a frame slot.
+constexpr int unresolvedSlot = -2;
+constexpr int globalSlot = -1;
+
+// Runs a function when the scope is left, however it is left.
+template <typename Action>
+class ScopeExit {
+ public:
+  explicit ScopeExit(Action action) : action(std::move(action)) {}
+  ~ScopeExit() { action(); }
+  ScopeExit(const ScopeExit&) = delete;
+  ScopeExit& operator=(const ScopeExit&) = delete;
+
+ private:
+  Action action;
+};
+
+bool isOperator(const VorbicToken& tok, const char* text) {
+  return tok.type == TokenOperator && tok.value == text;
+}
+
+}  // namespace
+
+// ================================================================ values
+
+VorbicVariable::VorbicVariable()
+    : type(TypeNone), global(0), constant(0), index(0), integerValue(0), floatValue(0.0f) {}
+
+namespace {
+
+// Integers read from text saturate at the ends of the 32-bit range.
+int integerFromText(const std::string& text) {
+  long value = std::strtol(text.c_str(), nullptr, 10);
+  value = std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  return static_cast<int>(value);
+}
+
+float floatFromText(const std::string& text) {
+  double value = std::strtod(text.c_str(), nullptr);
+  if (std::fabs(value) > std::numeric_limits<float>::max()) {
+    return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(std::signbit(value) ? -1 : 1));
+  }
+  return static_cast<float>(value);
+}
+
+// NaN reads as 0; floats beyond the 32-bit range saturate at its ends.
+int integerFromFloat(float f) {
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+  if (f < -2147483648.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(f);
+}
+
+std::string textOf(const VorbicVariable& v) {
+  switch (v.type) {
+    case TypeInteger:
+      return std::to_string(v.integerValue);
+    case TypeString:
+      return v.stringValue;
+    case TypeFloat: {
+      char buffer[64];  // "%f" of the largest float takes 47
+      std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(v.floatValue));
+      return buffer;
+    }
+    default:
+      return "undefined";
+  }
+}
+
+// Values move between variables without the declaration flags (a copy of a
+// constant is no constant) and without the text cache of a non-text value.
+void copyValue(VorbicVariable& to, const VorbicVariable& from) {
+  to.type = from.type;
+  to.integerValue = from.integerValue;
+  to.floatValue = from.floatValue;
+  if (from.type == TypeString) to.stringValue = from.stringValue;
+}
+
+void copyValue(VorbicVariable& to, VorbicVariable&& from) {
+  to.type = from.type;
+  to.integerValue = from.integerValue;
+  to.floatValue = from.floatValue;
+  if (from.type == TypeString) to.stringValue = std::move(from.stringValue);
+}
+
+}  // namespace
+
+int VorbicVariable::getInteger() const {
+  switch (type) {
+    case TypeInteger:
+      return integerValue;
+    case TypeString:
+      return integerFromText(stringValue);
+    case TypeFloat:
+      return integerFromFloat(floatValue);
+    default:
+      return 0;
+  }
+}
+
+float VorbicVariable::getFloat() const {
+  switch (type) {
+    case TypeInteger:
+      return static_cast<float>(integerValue);
+    case TypeString:
+      return floatFromText(stringValue);
+    case TypeFloat:
+      return floatValue;
+    default:
+      return std::numeric_limits<float>::quiet_NaN();
+  }
+}
+
+std::string& VorbicVariable::getString() {
+  if (type != TypeString) stringValue = textOf(*this);
+  return stringValue;
+}
+
+void VorbicVariable::setInteger(int i) {
+  integerValue = i;
+  type = TypeInteger;
+}
+
+void VorbicVariable::setFloat(float f) {
+  floatValue = f;
+  type = TypeFloat;
+}
+
+void VorbicVariable::setString(const std::string& s) {
+  stringValue = s;
+  type = TypeString;
+}
+
+// ================================================================ tokens and tables
+
+// Keyword table: an upper-cased word, or a punctuation character, becomes the
+// token kind of the first row whose text it equals. Kinds in the header's enum.
+static const struct TokenString {
+  int token;
+  char value[10];
+} tokenStrings[] = {
+    {TokenEndOfLine, "\n"}, {TokenIF, "IF"},         {TokenFOR, "FOR"},       {TokenNEXT, "NEXT"},
+    {TokenELSE, "ELSE"},    {TokenEXIT, "EXIT"},     {TokenDIM, "DIM"},       {TokenIMPORT, "IMPORT"},
+    {TokenCONST, "CONST"},  {TokenOR, "OR"},         {TokenAND, "AND"},       {TokenXOR, "XOR"},
+    {TokenNOT, "NOT"},      {TokenMOD, "MOD"},       {TokenTO, "TO"},         {TokenCALL, "CALL"},
+    {TokenLET, "LET"},      {TokenFUNCTION, "FUNCTION"}, {TokenEND, "END"},   {TokenTHEN, "THEN"},
+    {TokenSTEP, "STEP"},    {TokenWHILE, "WHILE"},   {TokenDO, "DO"},         {TokenUNTIL, "UNTIL"},
+    {TokenLOOP, "LOOP"},    {TokenSELECT, "SELECT"}, {TokenCASE, "CASE"},     {TokenWEND, "WEND"},
+    {TokenComma, ","},      {TokenSemicolon, ";"},   {TokenColon, ":"},
+};
+
+// The characters that the lexer turns into one-character operator tokens.
+static const char operators[] = "()[]=><+-*/";
+
+// Operator table: priority (smaller binds more tightly) and the operation code
+// stored in the node, by exact operator text. Codes in the header's enum.
+static const struct OperatorPriority {
+  char op[10];
+  int pri;
+  int opCode;
+} opPriority[] = {
+    {")", 0, TokenRightRoundBracket}, {"NOT", 2, TokenNOT},     {"*", 3, TokenMul},
+    {"/", 3, TokenDiv},               {"MOD", 3, TokenMOD},     {"+", 4, TokenAdd},
+    {"-", 4, TokenSub},               {"<", 6, TokenLess},      {"<=", 6, TokenLessOrEqual},
+    {">", 6, TokenLarger},            {">=", 6, TokenLargerOrEqual}, {"=", 7, TokenEqual},
+    {"<>", 7, TokenNotEqual},         {"AND", 8, TokenAND},     {"OR", 9, TokenOR},
+    {"XOR", 9, TokenXOR},             {":=", 11, TokenAssign},  {",", 12, TokenComma},
+    {"(", 99, TokenLeftRoundBracket},
+};
+
+// ================================================================ syntax tree and errors
+
+VorbicSyntaxNode::VorbicSyntaxNode(VorbicSyntaxNode* parent) : VorbicSyntaxNode(parent, nullptr, nullptr, 0, "") {}
+
+VorbicSyntaxNode::VorbicSyntaxNode(VorbicSyntaxNode* parent, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
+                                   int line, const std::string& name)
+    : line(line),
+      type(0),
+      symbolName(name),
+      left(left),
+      right(right),
+      parent(parent),
+      function(parent ? parent->function : nullptr),
+      operation(0),
+      expression(nullptr),
+      conditionTrue(nullptr),
+      conditionFalse(nullptr),
+      variableCount(0),
+      value(nullptr),
+      host(nullptr),
+      slot(unresolvedSlot),
+      storage(nullptr),
+      depth(1),
+      sourceLine(0),
+      callFree(false) {}
+
+VorbicSyntaxException::VorbicSyntaxException(const std::string& error, const std::string& detail, int line)
+    : error(error), detail(detail), line(line) {}
+
+VorbicRuntimeException::VorbicRuntimeException(const std::string& error, const std::string& detail,
+                                               const std::string& func, int line)
+    : error(error), detail(detail), func(func), line(line) {}
+
+VorbicScript::VorbicScript()
+    : currentTokenSet(nullptr),
+      parseNesting(0),
+      frameBase(0),
+      callDepth(0),
+      stackBase(nullptr),
+      stopRequested(false),
+      stepLimit(0),
+      stepCount(0) {
+  setLastError("No error.", "", -1);
+}
+
+VorbicScript::~VorbicScript() = default;
+
+void VorbicScript::setLastError(const std::string& error, const std::string& detail, int line) {
+  if (line == -1) {
+    lastError = error + " : " + detail;
+  } else {
+    lastError = "At line " + std::to_string(line) + " : " + error + " : " + detail;
+  }
+}
+
+// Every syntax error leaves through here.
+void VorbicScript::syntaxError(const std::string& error, const std::string& detail, int line) {
+  throw VorbicSyntaxException(error, detail, line);
+}
+
+VorbicSyntaxNode* VorbicScript::newNode(VorbicSyntaxNode* parent) {
+  nodeArena.emplace_back(parent);
+  return &nodeArena.back();
+}
+
+VorbicSyntaxNode* VorbicScript::newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value) {
+  VorbicSyntaxNode* node = newNode(parent);
+  node->type = VorbicConst;
+  node->value = newVariable();
+  *node->value = value;
+  node->callFree = true;
+  return node;
+}
+
+VorbicSyntaxNode* VorbicScript::newVariableReference(VorbicSyntaxNode* parent, const std::string& name,
+                                                     VorbicVariable* variable) {
+  VorbicSyntaxNode* node = newNode(parent);
+  node->type = VorbicVar;
+  node->symbolName = name;
+  node->value = variable;
+  node->callFree = true;
+  return node;
+}
+
+VorbicVariable* VorbicScript::newVariable() {
+  variableArena.emplace_back();
+  return &variableArena.back();
+}
+
+// Gives `name` the next slot of `owner`'s frame.
+VorbicVariable* VorbicScript::declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line) {
+  if (owner->variableCount >= maxFrameSlots) syntaxError("Too many variables", name, line);
+  VorbicVariable* variable = newVariable();
+  variable->index = static_cast<int16_t>(owner->variableCount++);
+  owner->localVariables[name] = variable;
+  return variable;
+}
+
+// ================================================================ lexer
+
+namespace {
+
+bool isWordCharacter(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '.';
+}
+
+bool isOperatorCharacter(char ch) { return ch != '\0' && std::string_view(operators).find(ch) != std::string_view::npos; }
+
+// The merged operator pairs "<=", "<>" and ">=".
+bool mergesWith(const std::string& last, const std::string& next) {
+  return (last == "<" && (next == "=" || next == ">")) || (last == ">" && next == "=");
+}
+
+std::string unescape(const std::string& literal) {
+  std::string text;
+  const size_t closing = literal.size() - 1;
+  for (size_t i = 1; i < closing; ++i) {
+    char ch = literal[i];
+    if (ch == '\\') {
+      ch = literal[++i];
+      if (ch == 'r') ch = '\r';
+      if (ch == 't') ch = '\t';
+      if (ch == 'n') ch = '\n';
+    }
+    text += ch;
+  }
+  return text;
+}
+
+}  // namespace
+
+bool VorbicScript::load(const std::string& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  FILE* stream = error ? nullptr : std::fopen(file.c_str(), "rb");
+  if (!stream) {
+    setLastError("Failed to open file.", file, -1);
+    return false;
+  }
+  std::string text(size, '\0');
+  text.resize(std::fread(text.data(), 1, size, stream));
+  std::fclose(stream);
+  text.resize(std::min(text.size(), text.find('\0')));
+
+  const auto canonical = std::filesystem::weakly_canonical(file, error);
+  const std::string resolved = error ? file : canonical.string();
+  if (std::find(filesBeingParsed.begin(), filesBeingParsed.end(), resolved) != filesBeingParsed.end()) {
+    setLastError("Circular import", file, -1);
+    return false;
+  }
+  filesBeingParsed.push_back(resolved);
+  ScopeExit leave([this] { filesBeingParsed.pop_back(); });
+  return parse(text);
+}
+
+bool VorbicScript::parse(const std::string& code) {
+  TokenQueue queue;
+  TokenQueue* const oldSet = currentTokenSet;
+  currentTokenSet = &queue;
+  ScopeExit restore([this, oldSet] { currentTokenSet = oldSet; });
+  return lex(code) && parseSyntax();
+}
+
+bool VorbicScript::lex(const std::string& code) {
+  enum ParseState { ParseWord, ParseComment, ParseString };
+  int line = 1;
+  ParseState state = ParseWord;
+  std::string token;
+  auto flush = [&] {
+    addToken(line, token);
+    token.clear();
+  };
+  auto addLineEnd = [&] { addToken(line++, "\n"); };
+  auto skipLineFeedAfter = [&](size_t& i) {
+    if (code[i] == '\r' && i + 1 < code.size() && code[i + 1] == '\n') ++i;
+  };
+
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char ch = code[i];
+    if (state == ParseString) {
+      token += ch;
+      if (ch == '"') {
+        flush();
+        state = ParseWord;
+      }
+    } else if (ch == '\n' || ch == '\r') {
+      skipLineFeedAfter(i);
+      flush();
+      addLineEnd();
+      state = ParseWord;
+    } else if (state == ParseComment) {
+      continue;
+    } else if (ch == '\t' || ch == ' ') {
+      flush();
+    } else if (ch == '"') {
+      flush();
+      token = "\"";
+      state = ParseString;
+    } else if (ch == '\'') {
+      flush();
+      state = ParseComment;
+    } else if (isWordCharacter(ch)) {
+      token += ch;
+    } else {
+      flush();
+      addToken(line, std::string(1, ch));
+    }
+  }
+
+  if (state == ParseString) {
+    setLastError("Unclosed string.", "missing \"", line);
+    return false;
+  }
+  // A last line without a line end is read as if it had one.
+  if (!code.empty() && code.back() != '\n' && code.back() != '\r') {
+    flush();
+    addLineEnd();
+  }
+  return true;
+}
+
+void VorbicScript::addToken(int line, const std::string& value) {
+  if (value.empty()) return;
+  TokenQueue& queue = *currentTokenSet;
+  if (value.size() == 1 && isOperatorCharacter(value[0])) {
+    // Only operators merge: a string literal "<" before "=" stays a string.
+    if (!queue.empty() && queue.back().type == TokenOperator && mergesWith(queue.back().value, value)) {
+      queue.back().value += value;
+      return;
+    }
+    queue.push_back({line, TokenOperator, value});
+  } else if (value[0] == '"') {
+    queue.push_back({line, TokenString, unescape(value)});
+  } else if ((value[0] >= '0' && value[0] <= '9') || value[0] == '.') {
+    queue.push_back({line, TokenNumber, value});
+  } else {
+    std::string word = value;
+    toUpperString(word);
+    int type = TokenSymbol;
+    for (const auto& row : tokenStrings) {
+      if (word == row.value) {
+        type = row.token;
+        break;
+      }
+    }
+    queue.push_back({line, type, word});
+  }
+}
+
+VorbicToken& VorbicScript::getToken() {
+  if (currentTokenSet->empty()) syntaxError("Syntax not finished", "", 0);
+  return currentTokenSet->front();
+}
+
+void VorbicScript::popToken() { currentTokenSet->pop_front(); }
+
+
+// ================================================================ program parser
+
+// program: { NEWLINE | DIM names | CONST definitions | IMPORT path | FUNCTION definition }
+bool VorbicScript::parseSyntax() {
+  try {
+    while (!currentTokenSet->empty()) {
+      const VorbicToken& tok = getToken();
+      const int line = tok.line;
+      switch (tok.type) {
+        case TokenEndOfLine:
+          popToken();
+          break;
+        case TokenDIM:
+          popToken();
+          parseDIM(nullptr);
+          break;
+        case TokenIMPORT:
+          popToken();
+          parseIMPORT();
+          break;
+        case TokenCONST:
+          popToken();
+          parseCONST(line);
+          break;
+        case TokenFUNCTION:
+          popToken();
+          parseFUNCTION();
+          break;
+        default:
+          setLastError("unknown word", tok.value, tok.line);
+          return false;
+      }
+    }
+  } catch (const VorbicSyntaxException& e) {
+    setLastError(e.getError(), e.getDetail(), e.getLine());
+    return false;
+  }
+  for (const auto& [name, node] : functions) {
+    if (node->line == -1) {
+      setLastError("Function not implemented", name, -1);
+      return false;
+    }
+  }
+  return true;
+}
+
+// DIM [name] { , [name] } NEWLINE          (the line end is left for the caller)
+void VorbicScript::parseDIM(VorbicSyntaxNode* func) {
+  auto& table = func ? func->localVariables : globals;
+  bool nameExpected = true;
+  for (;;) {
+    const VorbicToken& tok = getToken();
+    if (tok.type == TokenSymbol && nameExpected) {
+      if (table.count(tok.value)) syntaxError("Redim variable", tok.value, tok.line);
+      if (func) {
+        declareLocal(func, tok.value, tok.line);
+      } else {
+        VorbicVariable* variable = newVariable();
+        variable->global = true;
+        globals[tok.value] = variable;
+      }
+      nameExpected = false;
+    } else if (tok.type == TokenComma) {
+      nameExpected = true;
+    } else if (tok.type == TokenEndOfLine) {
+      return;
+    } else {
+      syntaxError("Syntax error", tok.value, tok.line);
+    }
+    popToken();
+  }
+}
+
+// CONST name = constant-expression { , name = constant-expression } NEWLINE
+void VorbicScript::parseCONST(int line) {
+  // Constant values are parsed outside any function, so names resolve among the globals only.
+  VorbicSyntaxNode* context = newNode(nullptr);
+  context->line = line;
+  bool nameExpected = true;
+  for (;;) {
+    const VorbicToken& tok = getToken();
+    if (tok.type == TokenSymbol && nameExpected) {
+      const std::string name = tok.value;
+      if (globals.count(name)) syntaxError("Redefine variable", name, tok.line);
+      popToken();
+      const VorbicToken& equal = getToken();
+      if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
+      const int equalLine = equal.line;
+      popToken();
+      const VorbicSyntaxNode* node = parseExpression(context);
+      if (node->type != VorbicConst) syntaxError("Not a proper constant value", "=", equalLine);
+      VorbicVariable* variable = newVariable();
+      *variable = *node->value;
+      variable->constant = true;
+      variable->global = true;
+      globals[name] = variable;
+      nameExpected = false;
+    } else if (tok.type == TokenComma) {
+      popToken();
+      nameExpected = true;
+    } else if (tok.type == TokenEndOfLine) {
+      popToken();
+      return;
+    } else {
+      syntaxError("Syntax error", tok.value, tok.line);
+    }
+  }
+}
+
+// IMPORT path          (full stops in the path stand for folders; ".fb" is appended)
+void VorbicScript::parseIMPORT() {
+  const VorbicToken& tok = getToken();
+  std::string path = tok.value;
+  const int line = tok.line;
+  std::replace(path.begin(), path.end(), '.', '/');
+  path += ".fb";
+  enterNesting(tok);
+  ScopeExit leave([this] { --parseNesting; });
+  popToken();
+  if (!load(path)) syntaxError("Failed to include the file " + path, lastError, line);
+}
+
+// FUNCTION name [ ( { name | , } ) ] NEWLINE body END FUNCTION NEWLINE
+void VorbicScript::parseFUNCTION() {
+  const VorbicToken& tok = getToken();
+  if (tok.type != TokenSymbol) syntaxError("Syntax error", tok.value, tok.line);
+  const std::string name = tok.value;
+  auto existing = functions.find(name);
+  if (existing != functions.end() && existing->second->line != -1) syntaxError("Function redefined", name, tok.line);
+  // A placeholder is filled in, so that the calls parsed before point to the definition.
+  VorbicSyntaxNode* node = existing != functions.end() ? existing->second : newNode(nullptr);
+  node->line = tok.line;
+  node->type = VorbicFunction;
+  node->function = node;
+  node->variableCount = 0;
+  functions[name] = node;
+  node->symbolName = name;
+  popToken();
+
+  if (getToken().type != TokenEndOfLine) {
+    const VorbicToken& bracket = getToken();
+    if (!isOperator(bracket, "(")) syntaxError("Syntax error, missing (", bracket.value, bracket.line);
+    popToken();
+    for (;;) {
+      const VorbicToken& parameter = getToken();
+      if (isOperator(parameter, ")")) {
+        popToken();
+        break;
+      }
+      if (parameter.type == TokenSymbol) {
+        if (node->localVariables.count(parameter.value)) {
+          syntaxError("Parameter redefined", parameter.value, parameter.line);
+        }
+        declareLocal(node, parameter.value, parameter.line);
+      } else if (parameter.type != TokenComma) {
+        syntaxError("Syntax error, unknown word", parameter.value, parameter.line);
+      }
+      popToken();
+    }
+  }
+  endLine();
+  getVariable(node, name, true);
+  parseBody(node);
+  const VorbicToken& end = getToken();
+  if (end.type != TokenFUNCTION) syntaxError("Missing END FUNCTION", end.value, end.line);
+  popToken();
+  endLine();
+}
+
+VorbicVariable* VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create) {
+  VorbicSyntaxNode* f = p ? p->function : nullptr;
+  if (f) {
+    auto local = f->localVariables.find(name);
+    if (local != f->localVariables.end()) return local->second;
+  }
+  auto global = globals.find(name);
+  if (global != globals.end()) return global->second;
+  if (!f || !create) return nullptr;
+  if (functions.count(name) && name != f->symbolName) syntaxError("Name conflicts against a function name.", name, 0);
+  return declareLocal(f, name, 0);
+}
+
+void VorbicScript::endLine() {
+  const VorbicToken& tok = getToken();
+  if (tok.type != TokenEndOfLine) syntaxError("Need a new line at", tok.value, tok.line);
+  popToken();
+}
+
+// Counts one more level of native recursion while parsing.
+void VorbicScript::enterNesting(const VorbicToken& tok) {
+  if (parseNesting >= maxNestingDepth) syntaxError("Nesting too deep", tok.value, tok.line);
+  ++parseNesting;
+}
+
+// ================================================================ statement parser
+
+namespace {
+
+bool beginsStatement(int type) {
+  switch (type) {
+    case TokenDIM:
+    case TokenIF:
+    case TokenFOR:
+    case TokenDO:
+    case TokenWHILE:
+    case TokenSELECT:
+    case TokenEXIT:
+    case TokenLET:
+    case TokenSymbol:
+      return true;
+    default:
+      return false;
+  }
+}
+
+VorbicVariable integerValue(int i) {
+  VorbicVariable v;
+  v.setInteger(i);
+  return v;
+}
+
+}  // namespace
+
+// body: { [statement] NEWLINE } END        (or up to a token that begins no statement)
+void VorbicScript::parseBody(VorbicSyntaxNode* parent) {
+  enterNesting(getToken());
+  ScopeExit leave([this] { --parseNesting; });
+  for (;;) {
+    const VorbicToken& tok = getToken();
+    if (tok.type == TokenEndOfLine) {
+      popToken();
+      continue;
+    }
+    if (tok.type == TokenEND) {
+      popToken();
+      return;
+    }
+    if (!beginsStatement(tok.type)) return;
+    if (VorbicSyntaxNode* p = parseStatement(parent, tok)) parent->sentences.push_back(p);
+    endLine();
+  }
+}
+
+// statement: DIM … | IF … | FOR … | DO … | WHILE … | SELECT … | EXIT … | [LET] name …
+VorbicSyntaxNode* VorbicScript::parseStatement(VorbicSyntaxNode* parent, const VorbicToken& tok) {
+  if (tok.type == TokenDIM) {
+    popToken();
+    parseDIM(parent);
+    return nullptr;
+  }
+  VorbicSyntaxNode* p = &nodeArena.emplace_back(parent, nullptr, nullptr, tok.line, tok.value);
+  switch (tok.type) {
+    case TokenIF:
+      parseIF(p);
+      return p;
+    case TokenFOR:
+      parseFOR(parent, p);
+      return p;
+    case TokenDO:
+      parseDO(parent, p);
+      return p;
+    case TokenWHILE:
+      parseWHILE(parent, p);
+      return p;
+    case TokenSELECT:
+      parseSELECT(parent, p);
+      return p;
+    case TokenEXIT:
+      parseEXIT(p);
+      return p;
+    default:
+      return parseNamedStatement(parent, p);
+  }
+}
+
+VorbicSyntaxNode* VorbicScript::parseScope(VorbicSyntaxNode* parent) {
+  VorbicSyntaxNode* scope = newNode(parent);
+  scope->type = VorbicScope;
+  parseBody(scope);
+  return scope;
+}
+
+// IF condition THEN NEWLINE body [ELSE NEWLINE body] END IF
+void VorbicScript::parseIF(VorbicSyntaxNode* p) {
+  p->type = VorbicCondition;
+  popToken();
+  p->expression = parseExpression(p);
+  const VorbicToken& then = getToken();
+  if (then.type != TokenTHEN) syntaxError("Syntax error, missing THEN", then.value, then.line);
+  popToken();
+  endLine();
+  p->conditionTrue = parseScope(p);
+  if (getToken().type == TokenELSE) {
+    popToken();
+    endLine();
+    p->conditionFalse = parseScope(p);
+  }
+  const VorbicToken& end = getToken();
+  if (end.type != TokenIF) syntaxError("Syntax error, missing END IF", end.value, end.line);
+  popToken();
+}
+
+// FOR name = start TO limit [STEP step] NEWLINE body NEXT [name]
+void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
+  p->type = VorbicLoop;
+  popToken();
+  const std::string name = getToken().value;
+  p->symbolName = name;
+  popToken();
+  const VorbicToken& equal = getToken();
+  if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
+  const int equalLine = equal.line;
+  popToken();
+
+  VorbicVariable* variable = getVariable(parent, name, true);
+  if (variable->constant) syntaxError("Error, trying to assign a new value to a constant", "=", equalLine);
+  VorbicSyntaxNode* start = newNode(parent);
+  start->type = VorbicAssignment;
+  start->symbolName = name;
+  start->value = variable;
+  start->expression = parseExpression(parent);
+  parent->sentences.push_back(start);
+
+  const VorbicToken& to = getToken();
+  if (to.type != TokenTO) syntaxError("Syntax error, missing 'TO'", to.value, to.line);
+  popToken();
+  VorbicSyntaxNode* limit = parseExpression(parent);
+
+  VorbicSyntaxNode* stepNode;
+  if (getToken().type == TokenSTEP) {
+    popToken();
+    stepNode = parseExpression(parent);
+  } else {
+    stepNode = newConstant(parent, integerValue(1));
+  }
+  VorbicSyntaxNode* increment = newNode(parent);
+  increment->type = VorbicAssignment;
+  increment->symbolName = name;
+  increment->value = variable;
+  increment->expression = makeOperation(TokenAdd, newVariableReference(parent, name, variable), stepNode, p->line,
+                                        p->line);
+  endLine();
+
+  p->conditionTrue = parseScope(parent);
+  const VorbicToken& next = getToken();
+  if (next.type != TokenNEXT) syntaxError("Syntax error, missing 'NEXT'", next.value, next.line);
+  popToken();
+  const VorbicToken& closing = getToken();
+  if (closing.type == TokenSymbol) {
+    if (closing.value != name) syntaxError("Syntax error, missing 'FOR' for NEXT", closing.value, closing.line);
+    popToken();
+  }
+  p->conditionTrue->sentences.push_back(increment);
+
+  // The direction is fixed here, from a constant step only.
+  const bool downwards = stepNode->type == VorbicConst && stepNode->value->getInteger() < 0;
+  p->expression = makeOperation(downwards ? TokenLargerOrEqual : TokenLessOrEqual,
+                                newVariableReference(parent, name, variable), limit, p->line, p->line);
+}
+
+// DO (WHILE | UNTIL) condition NEWLINE body LOOP
+// DO NEWLINE body LOOP [(WHILE | UNTIL) condition]      (without a condition it loops until EXIT DO)
+void VorbicScript::parseDO(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
+  popToken();
+  const VorbicToken& keyword = getToken();
+  int form = keyword.type;
+  const bool conditionFirst = form == TokenWHILE || form == TokenUNTIL;
+  if (!conditionFirst && form != TokenEndOfLine) {
+    syntaxError("Syntax error, missing 'WHILE' or 'UNTIL' for 'DO'", keyword.value, keyword.line);
+  }
+  popToken();
+  if (conditionFirst) {
+    p->expression = parseExpression(parent);
+    endLine();
+  }
+  VorbicSyntaxNode* scope = parseScope(parent);
+  const VorbicToken& loop = getToken();
+  if (loop.type != TokenLOOP) syntaxError("Syntax error, missing 'LOOP' for 'DO'", loop.value, loop.line);
+  popToken();
+  if (!conditionFirst) {
+    const VorbicToken& after = getToken();
+    form = after.type;
+    if (form == TokenWHILE || form == TokenUNTIL) {
+      popToken();
+      p->expression = parseExpression(parent);
+    } else if (form == TokenEndOfLine) {
+      form = TokenWHILE;
+      p->expression = newConstant(parent, integerValue(1));
+    } else {
+      syntaxError("Syntax error, missing 'WHILE' or 'UNTIL' for 'LOOP'", after.value, after.line);
+    }
+  }
+  (form == TokenUNTIL ? p->conditionFalse : p->conditionTrue) = scope;
+  p->type = VorbicLoop;
+}
+
+// WHILE condition body WEND
+void VorbicScript::parseWHILE(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
+  popToken();
+  p->expression = parseExpression(parent);
+  p->conditionTrue = parseScope(parent);
+  const VorbicToken& wend = getToken();
+  if (wend.type != TokenWEND) syntaxError("Syntax error, missing 'WEND' for 'WHILE'", wend.value, wend.line);
+  popToken();
+  p->type = VorbicLoop;
+}
+
+// SELECT CASE selector NEWLINE { CASE constant { , constant } NEWLINE body } END SELECT
+void VorbicScript::parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
+  p->type = VorbicSelect;
+  popToken();
+  const VorbicToken& caseWord = getToken();
+  if (caseWord.type != TokenCASE) syntaxError("Syntax error, missing 'CASE' for 'SELECT'", caseWord.value, caseWord.line);
+  popToken();
+  VorbicSyntaxNode* selector = parseExpression(parent);
+  endLine();
+  for (;;) {
+    const VorbicToken& tok = getToken();
+    if (tok.type == TokenEND) {
+      popToken();
+      const VorbicToken& select = getToken();
+      if (select.type != TokenSELECT) syntaxError("Syntax error, missing 'SELECT' for 'END'", select.value, select.line);
+      popToken();
+      return;
+    }
+    if (tok.type != TokenCASE) syntaxError("Syntax error, missing 'CASE'", tok.value, tok.line);
+    popToken();
+    VorbicSyntaxNode* condition = newNode(parent);
+    condition->type = VorbicCondition;
+    condition->expression = parseCaseTest(parent, p, selector);
+    while (getToken().type == TokenComma) {
+      popToken();
+      condition->expression =
+          makeOperation(TokenOR, condition->expression, parseCaseTest(parent, p, selector), p->line, p->line);
+    }
+    endLine();
+    VorbicSyntaxNode* body = parseScope(parent);
+    VorbicSyntaxNode* exit = newNode(body);
+    exit->type = VorbicExit;
+    exit->operation = TokenSELECT;
+    body->sentences.push_back(exit);
+    condition->conditionTrue = body;
+    p->sentences.push_back(condition);
+    if (getToken().type == TokenSELECT) {
+      popToken();
+      return;
+    }
+  }
+}
+
+// One case value, compared with its own shallow copy of the selector.
+VorbicSyntaxNode* VorbicScript::parseCaseTest(VorbicSyntaxNode* parent, VorbicSyntaxNode* select,
+                                              VorbicSyntaxNode* selector) {
+  VorbicSyntaxNode* value = parseExpression(parent);
+  if (value->type != VorbicConst) syntaxError("Error: case value should be a constant", "", select->line);
+  VorbicSyntaxNode* copy = newNode(nullptr);
+  *copy = *selector;
+  return makeOperation(TokenEqual, copy, value, select->line, select->line);
+}
+
+// EXIT (FUNCTION | DO | FOR)
+void VorbicScript::parseEXIT(VorbicSyntaxNode* p) {
+  popToken();
+  const VorbicToken& kind = getToken();
+  if (kind.type != TokenFUNCTION && kind.type != TokenDO && kind.type != TokenFOR) {
+    syntaxError("Syntax error, invalid procedure", kind.value, kind.line);
+  }
+  p->type = VorbicExit;
+  p->operation = kind.type;
+  popToken();
+}
+
+// [LET] name = expression
+// [LET] name [arguments] { , name … }        (further statements only after bracketed arguments)
+VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
+  if (getToken().type == TokenLET) {
+    popToken();
+    const VorbicToken& name = getToken();
+    if (name.type != TokenSymbol) syntaxError("Syntax error, not a valid name", name.value, name.line);
+  }
+  for (;;) {
+    const std::string name = getToken().value;
+    p->symbolName = name;
+    popToken();
+    const VorbicToken& equal = getToken();
+    if (isOperator(equal, "=")) {
+      p->type = VorbicAssignment;
+      p->value = getVariable(parent, name, true);
+      if (p->value->constant) syntaxError("Error, trying to assign a new value to a constant", "=", equal.line);
+      popToken();
+      p->expression = parseExpression(p);
+      return p;
+    }
+    p->type = VorbicCall;
+    parseCALL(p);
+    if (getToken().type == TokenEndOfLine) return p;
+    parent->sentences.push_back(p);
+    p = newNode(parent);
+    const VorbicToken& comma = getToken();
+    if (comma.type != TokenComma) syntaxError("Error, should be endline or comma", comma.value, comma.line);
+    popToken();
+    const VorbicToken& next = getToken();
+    if (next.type != TokenSymbol) syntaxError("Error, should be symbol after comma", next.value, next.line);
+  }
+}
+
+// ================================================================ expression parser
+
+int VorbicScript::getOperatorPriority(const std::string& op) {
+  for (const auto& row : opPriority) {
+    if (op == row.op) return row.pri;
+  }
+  return -1;
+}
+
+// expression: operand { operator operand }
+// operand: literal | variable | call | ( expression ) | prefix-operator operand
+// A prefix operator becomes an operation with the constant 0 on its left.
+VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
+  std::vector<std::string> opStack;
+  std::vector<VorbicSyntaxNode*> varStack;
+  std::vector<int> needFixStack;
+  const int line = p->line;
+  int sourceLine = line;
+  bool lastIsOp = true;
+  int needFix = 0;
+
+  auto reduce = [&] {
+    VorbicSyntaxNode* node = buildOperation(opStack.back(), varStack, line, sourceLine);
+    varStack.push_back(node);
+    opStack.pop_back();
+  };
+  auto applyPrefixOperators = [&] {
+    for (; needFix > 0; --needFix) {
+      VorbicSyntaxNode* zero = newConstant(p, integerValue(0));
+      varStack.insert(varStack.empty() ? varStack.end() : varStack.end() - 1, zero);
+      reduce();
+    }
+  };
+  auto result = [&] {
+    if (varStack.size() != 1) syntaxError("One or more operands are still in the stack", "", line);
+    return varStack.back();
+  };
+
+  for (;;) {
+    const VorbicToken& tok = getToken();
+    sourceLine = tok.line;
+    switch (tok.type) {
+      case TokenString:
+      case TokenNumber:
+      case TokenSymbol:
+        varStack.push_back(parseOperand(p));
+        applyPrefixOperators();
+        lastIsOp = false;
+        break;
+      case TokenOR:
+      case TokenAND:
+      case TokenXOR:
+      case TokenNOT:
+      case TokenMOD:
+      case TokenOperator:
+        if (tok.value == ")") {
+          while (!opStack.empty() && opStack.back() != "(") reduce();
+          // A bracket without its "(" closes the argument list around this expression.
+          if (opStack.empty()) return result();
+          opStack.pop_back();
+          needFix = needFixStack.back();
+          needFixStack.pop_back();
+          lastIsOp = false;
+          applyPrefixOperators();
+        } else if (tok.value == "(") {
+          needFixStack.push_back(needFix);
+          needFix = 0;
+          lastIsOp = true;
+          opStack.push_back(tok.value);
+        } else {
+          const int pri = getOperatorPriority(tok.value);
+          if (!lastIsOp && pri >= 0) {
+            while (!opStack.empty() && pri >= getOperatorPriority(opStack.back())) reduce();
+          }
+          if (lastIsOp) ++needFix;
+          lastIsOp = true;
+          opStack.push_back(tok.value);
+        }
+        popToken();
+        break;
+      default:
+        while (!opStack.empty()) reduce();
+        return result();
+    }
+  }
+}
+
+// A literal, a declared variable, or else a call; consumes the operand's tokens.
+VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
+  const VorbicToken tok = getToken();
+  popToken();
+  VorbicVariable literal;
+  switch (tok.type) {
+    case TokenString:
+      literal.setString(tok.value);
+      return newConstant(p, literal);
+    case TokenNumber:
+      literal.setString(tok.value);
+      if (tok.value.find('.') != std::string::npos) {
+        literal.setFloat(literal.getFloat());
+      } else {
+        literal.setInteger(literal.getInteger());
+      }
+      literal.stringValue.clear();
+      return newConstant(p, literal);
+    default:
+      break;
+  }
+  if (VorbicVariable* variable = getVariable(p, tok.value, false)) return newVariableReference(p, tok.value, variable);
+  VorbicSyntaxNode* node = newNode(p);
+  node->type = VorbicCall;
+  node->symbolName = tok.value;
+  parseCALL(node);
+  return node;
+}
+
+VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, std::vector<VorbicSyntaxNode*>& varStack,
+                                               int line, int sourceLine) {
+  if (varStack.size() < 2) syntaxError("Syntax error: missing operand for", op, line);
+  VorbicSyntaxNode* right = varStack.back();
+  varStack.pop_back();
+  VorbicSyntaxNode* left = varStack.back();
+  varStack.pop_back();
+  const auto row = std::find_if(std::begin(opPriority), std::end(opPriority),
+                                [&](const OperatorPriority& r) { return op == r.op; });
+  if (row == std::end(opPriority)) syntaxError("Internal error: failed to determine the operator", op, line);
+
+  VorbicSyntaxNode* node = makeOperation(row->opCode, left, right, line, sourceLine);
+  if (left->type == VorbicConst && right->type == VorbicConst) {
+    try {
+      const VorbicVariable folded = evaluate(node);
+      node->type = VorbicConst;
+      node->value = newVariable();
+      *node->value = folded;
+      node->depth = 1;
+    } catch (const VorbicRuntimeException& e) {
+      syntaxError(e.getError(), e.getDetail(), sourceLine);
+    }
+  }
+  return node;
+}
+
+// An operation node; refuses trees too high to evaluate safely.
+VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
+                                              int line, int sourceLine) {
+  VorbicSyntaxNode* node = &nodeArena.emplace_back(right->parent, left, right, 0, "");
+  node->type = VorbicEval;
+  node->operation = operation;
+  node->sourceLine = sourceLine;
+  node->depth = 1 + std::max(left->depth, right->depth);
+  node->callFree = left->callFree && right->callFree;
+  if (node->depth > maxExpressionDepth) syntaxError("Nesting too deep", "", line);
+  return node;
+}
+
+// arguments: ( [expression { , expression }] ) | expression { , expression } NEWLINE | NEWLINE
+void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
+  enterNesting(getToken());
+  ScopeExit leave([this] { --parseNesting; });
+  auto entry = functions.find(p->symbolName);
+  if (entry == functions.end()) {
+    VorbicSyntaxNode* placeholder = newNode(nullptr);
+    placeholder->line = -1;
+    placeholder->symbolName = p->symbolName;
+    entry = functions.emplace(p->symbolName, placeholder).first;
+  }
+  p->expression = entry->second;
+
+  bool bracket = false;
+  if (isOperator(getToken(), "(")) {
+    bracket = true;
+    popToken();
+    if (isOperator(getToken(), ")")) {
+      popToken();
+      return;
+    }
+  } else if (getToken().type == TokenEndOfLine) {
+    return;
+  }
+  for (;;) {
+    VorbicSyntaxNode* argument = parseExpression(p);
+    p->parameters.push_back(argument);
+    p->depth = std::max(p->depth, argument->depth + 1);
+    if (p->depth > maxExpressionDepth) syntaxError("Nesting too deep", "", p->line);
+    const VorbicToken& tok = getToken();
+    if (bracket && isOperator(tok, ")")) {
+      popToken();
+      return;
+    }
+    if (!bracket && tok.type == TokenEndOfLine) return;
+    if (tok.type != TokenComma) syntaxError("Missing ',' before", tok.value, tok.line);
+    popToken();
+  }
+}
+
+// ================================================================ interpreter
+
+void VorbicScript::toUpperString(std::string& str) {
+  for (char& ch : str) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+}
+
+bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
+  toUpperString(name);
+  if (functions.count(name) || globals.count(name)) {
+    setLastError("function redefined", name, -1);
+    return false;
+  }
+  VorbicSyntaxNode* node = newNode(nullptr);
+  node->type = VorbicExternal;
+  node->symbolName = name;
+  node->host = func;
+  functions[name] = node;
+  return true;
+}
+
+bool VorbicScript::run(std::string name) {
+  toUpperString(name);
+  runtimeStack.clear();
+  try {
+    invokeFunction(name, 0);
+    return true;
+  } catch (const VorbicRuntimeException& e) {
+    setLastError(e.getFunction() + ": " + e.getError(), e.getDetail(), e.getLine());
+    return false;
+  }
+}
+
+VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCount) {
+  if (paraCount < 0 || static_cast<size_t>(paraCount) > runtimeStack.size()) {
+    throw VorbicRuntimeException("Missing arguments", name, name, 0);
+  }
+  auto entry = functions.find(name);
+  return invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount);
+}
+
+VorbicVariable VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount) {
+  if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
+  if (func->type == VorbicExternal) {
+    VorbicVariable result;
+    const size_t size = runtimeStack.size();
+    func->host(runtimeStack, result, paraCount);
+    runtimeStack.resize(size);  // the frames below the arguments stay where they are
+    return result;
+  }
+  if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
+  if (func->variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
+  checkRecursion(name);
+
+  const size_t entrySize = runtimeStack.size();
+  const size_t callerBase = frameBase;
+  frameBase = entrySize - paraCount;
+  ++callDepth;
+  ScopeExit leave([&] {
+    runtimeStack.resize(entrySize);
+    frameBase = callerBase;
+    --callDepth;
+  });
+  runtimeStack.resize(frameBase + func->variableCount);
+  for (VorbicSyntaxNode* sentence : func->sentences) {
+    if (interpret(sentence) > ISExitLoop) break;
+  }
+  VorbicVariable result;
+  copyValue(result, getRuntimeVar(func));
+  return result;
+}
+
+void VorbicScript::checkRecursion(const std::string& name) {
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  if (callDepth == 0) stackBase = here;
+  if (callDepth >= maxCallDepth || stackBase - here > maxStackUse) {
+    throw VorbicRuntimeException("Recursion too deep", name, name, 0);
+  }
+}
+
+VorbicVariable VorbicScript::call(VorbicSyntaxNode* p) {
+  // Arguments go straight onto the stack: frames are reached from their base,
+  // so values above the running frame do not disturb its variables.
+  const size_t base = runtimeStack.size();
+  for (VorbicSyntaxNode* argument : p->parameters) {
+    if (argument->callFree) {
+      evaluateInto(argument, runtimeStack.emplace_back());
+    } else {
+      VorbicVariable value;  // a call inside may move the stack
+      evaluateInto(argument, value);
+      runtimeStack.push_back(std::move(value));
+    }
+  }
+  VorbicVariable result = invokeNode(p->expression, p->symbolName, static_cast<int>(p->parameters.size()));
+  runtimeStack.resize(base);
+  return result;
+}
+
+bool VorbicScript::shouldStop() {
+  return stopRequested.load(std::memory_order_relaxed) || (stepLimit != 0 && ++stepCount > stepLimit);
+}
+
+int VorbicScript::interpret(VorbicSyntaxNode* p) {
+  if (shouldStop()) return ISExitProgram;
+  switch (p->type) {
+    case VorbicAssignment:
+      assign(p);
+      return ISContinue;
+    case VorbicCondition:
+      if (isTrue(p->expression)) return interpret(p->conditionTrue);
+      return p->conditionFalse ? interpret(p->conditionFalse) : ISContinue;
+    case VorbicLoop:
+      return interpretLoop(p);
+    case VorbicScope:
+      return interpretSequence(p->sentences);
+    case VorbicSelect: {
+      const int state = interpretSequence(p->sentences);
+      return state == ISExitSelect ? ISContinue : state;
+    }
+    case VorbicExit:
+      return interpretExit(p);
+    case VorbicCall:
+      call(p);
+      return ISContinue;
+    case VorbicEval:
+      std::printf("run eval %s\n", p->symbolName.c_str());
+      return ISContinue;
+    case VorbicFunction:
+    case VorbicVar:
+      return ISContinue;
+    default:
+      throw VorbicRuntimeException("Unknown syntax", p->symbolName, p->symbolName, p->line);
+  }
+}
+
+void VorbicScript::assign(VorbicSyntaxNode* p) {
+  int integer;
+  if (p->expression->callFree && integerValueOf(p->expression, integer)) {
+    getRuntimeVar(p).setInteger(integer);
+    return;
+  }
+  VorbicVariable value;
+  evaluateNode(p->expression, value);
+  copyValue(getRuntimeVar(p), std::move(value));
+}
+
+int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
+  int state = ISContinue;
+  // A WHILE-form loop runs while the condition holds, an UNTIL-form loop until it does.
+  const bool runWhile = p->conditionTrue != nullptr;
+  VorbicSyntaxNode* body = runWhile ? p->conditionTrue : p->conditionFalse;
+  if (!body) return ISContinue;
+  // The body is a scope; its statements run here, one level of calls shorter.
+  while (isTrue(p->expression) == runWhile) {
+    state = shouldStop() ? ISExitProgram : interpretSequence(body->sentences);
+    if (state > ISExitSelect) break;
+  }
+  return state == ISExitLoop ? ISContinue : state;
+}
+
+int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences) {
+  for (VorbicSyntaxNode* sentence : sentences) {
+    const int state = interpret(sentence);
+    if (state > ISContinue) return state;
+  }
+  return ISContinue;
+}
+
+int VorbicScript::interpretExit(VorbicSyntaxNode* p) {
+  switch (p->operation) {
+    case TokenSELECT:
+      return ISExitSelect;
+    case TokenFOR:
+    case TokenDO:
+      return ISExitLoop;
+    case TokenFUNCTION:
+      return ISExitFunction;
+    default:
+      return ISContinue;
+  }
+}
+
+// ================================================================ evaluation
+
+namespace {
+
+const std::string& functionName(const VorbicSyntaxNode* p) {
+  static const std::string none;
+  return p->function ? p->function->symbolName : none;
+}
+
+[[noreturn]] void operationError(const VorbicSyntaxNode* p, const char* error, const char* detail) {
+  throw VorbicRuntimeException(error, detail, functionName(p), p->sourceLine);
+}
+
+// 32-bit arithmetic wraps; it is done unsigned so that it is defined.
+int wrap(uint32_t value) { return static_cast<int>(value); }
+
+// Truncating division and its remainder, refused where they have no 32-bit result.
+int integerDivision(const VorbicSyntaxNode* p, int l, int r) {
+  const char* op = p->operation == TokenDiv ? "/" : "MOD";
+  if (r == 0) operationError(p, "Division by zero", op);
+  if (l == std::numeric_limits<int>::min() && r == -1) operationError(p, "Division overflow", op);
+  return p->operation == TokenDiv ? l / r : l % r;
+}
+
+bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out);
+
+float floatArithmetic(int operation, float l, float r) {
+  switch (operation) {
+    case TokenAdd:
+      return l + r;
+    case TokenSub:
+      return l - r;
+    case TokenMul:
+      return l * r;
+    default:
+      return l / r;
+  }
+}
+
+template <typename T>
+bool compare(int operation, T l, T r) {
+  switch (operation) {
+    case TokenLess:
+      return l < r;
+    case TokenLessOrEqual:
+      return l <= r;
+    case TokenLarger:
+      return l > r;
+    default:
+      return l >= r;
+  }
+}
+
+VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  result.type = TypeString;
+  result.stringValue = l.stringValue;
+  result.stringValue += r.type == TypeString ? r.stringValue : textOf(r);
+  if (result.stringValue.size() > maxTextLength) operationError(p, "Text too long", "+");
+  return result;
+}
+
+// The kind of the left operand chooses the arithmetic; see the language's type rules.
+VorbicVariable arithmetic(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  if (l.type == TypeString && p->operation == TokenAdd) return concatenate(p, l, r);
+  if (l.type == TypeInteger || l.type == TypeString) {
+    int integer;
+    integerResult(p, l.getInteger(), r.getInteger(), integer);
+    result.setInteger(integer);
+  } else if (l.type == TypeFloat) {
+    result.setFloat(floatArithmetic(p->operation, l.floatValue, r.getFloat()));
+  }
+  return result;
+}
+
+VorbicVariable ordering(int operation, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  if (l.type == TypeInteger || l.type == TypeString) {
+    result.setInteger(compare(operation, l.getInteger(), r.getInteger()));
+  } else if (l.type == TypeFloat) {
+    result.setFloat(compare(operation, l.floatValue, r.getFloat()) ? 1.0f : 0.0f);
+  }
+  return result;
+}
+
+bool equal(const VorbicVariable& l, const VorbicVariable& r) {
+  if (l.type == TypeString || r.type == TypeString) return textOf(l) == textOf(r);
+  return l.getInteger() == r.getInteger();
+}
+
+// An operation on two integers gives an integer, except for the codes without an operation.
+bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
+  switch (p->operation) {
+    case TokenAdd:
+      out = wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r));
+      return true;
+    case TokenSub:
+      out = wrap(static_cast<uint32_t>(l) - static_cast<uint32_t>(r));
+      return true;
+    case TokenMul:
+      out = wrap(static_cast<uint32_t>(l) * static_cast<uint32_t>(r));
+      return true;
+    case TokenDiv:
+    case TokenMOD:
+      out = integerDivision(p, l, r);
+      return true;
+    case TokenEqual:
+      out = l == r;
+      return true;
+    case TokenNotEqual:
+      out = l != r;
+      return true;
+    case TokenLess:
+    case TokenLessOrEqual:
+    case TokenLarger:
+    case TokenLargerOrEqual:
+      out = compare(p->operation, l, r);
+      return true;
+    case TokenNOT:
+      out = r == 0;
+      return true;
+    case TokenAND:
+      out = l & r;
+      return true;
+    case TokenOR:
+      out = l | r;
+      return true;
+    case TokenXOR:
+      out = l ^ r;
+      return true;
+    default:
+      return false;
+  }
+}
+
+VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r);
+
+// Stores the result of `l` op `r` in `out`, which may be one of the operands.
+void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r, VorbicVariable& out) {
+  int integer;
+  if (l.type == TypeInteger && r.type == TypeInteger && integerResult(p, l.integerValue, r.integerValue, integer)) {
+    out.setInteger(integer);
+  } else {
+    copyValue(out, applyOperation(p, l, r));
+  }
+}
+
+VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  switch (p->operation) {
+    case TokenAdd:
+    case TokenSub:
+    case TokenMul:
+    case TokenDiv:
+      return arithmetic(p, l, r);
+    case TokenMOD:
+      int integer;
+    integerResult(p, l.getInteger(), r.getInteger(), integer);
+    result.setInteger(integer);
+      break;
+    case TokenEqual:
+      result.setInteger(equal(l, r));
+      break;
+    case TokenNotEqual:
+      result.setInteger(!equal(l, r));
+      break;
+    case TokenLess:
+    case TokenLessOrEqual:
+    case TokenLarger:
+    case TokenLargerOrEqual:
+      return ordering(p->operation, l, r);
+    case TokenNOT:
+      result.setInteger(r.getInteger() == 0);
+      break;
+    case TokenAND:
+      result.setInteger(l.getInteger() & r.getInteger());
+      break;
+    case TokenOR:
+      result.setInteger(l.getInteger() | r.getInteger());
+      break;
+    case TokenXOR:
+      result.setInteger(l.getInteger() ^ r.getInteger());
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+}  // namespace
+
+VorbicVariable VorbicScript::evaluate(VorbicSyntaxNode* p) {
+  VorbicVariable result;
+  evaluateInto(p, result);
+  return result;
+}
+
+// Evaluates `p` into `out`, a value that the caller owns and that nothing else reads meanwhile.
+void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
+  int integer;
+  if (p->callFree && integerValueOf(p, integer)) {
+    out.setInteger(integer);
+    return;
+  }
+  evaluateNode(p, out);
+}
+
+void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
+  switch (p->type) {
+    case VorbicVar:
+      copyValue(out, getRuntimeVar(p));
+      return;
+    case VorbicConst:
+      copyValue(out, *p->value);
+      return;
+    case VorbicCall:
+      copyValue(out, call(p));
+      return;
+    case VorbicEval:
+      evaluateOperation(p, out);
+      return;
+    default:
+      throw VorbicRuntimeException("evaluate noneval sentence", p->symbolName, p->symbolName, p->line);
+  }
+}
+
+// Both operands are evaluated, left first: there is no short-circuit. Variables
+// and constants are read in place when nothing can run between reading them
+// and using them; `out` holds an operand's value while the other one is read.
+void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
+  static const VorbicVariable missing;
+  auto isLeaf = [](const VorbicSyntaxNode* n) { return !n || n->type == VorbicVar || n->type == VorbicConst; };
+  auto leafValue = [&](VorbicSyntaxNode* n) -> const VorbicVariable& {
+    if (!n) return missing;
+    return n->type == VorbicVar ? getRuntimeVar(n) : *n->value;
+  };
+  VorbicSyntaxNode* left = p->left;
+  VorbicSyntaxNode* right = p->right;
+  if (isLeaf(right)) {
+    if (isLeaf(left)) {
+      combine(p, leafValue(left), leafValue(right), out);
+    } else {
+      evaluateNode(left, out);
+      combine(p, out, leafValue(right), out);
+    }
+    return;
+  }
+  VorbicVariable leftValue;
+  if (left) evaluateNode(left, leftValue);
+  evaluateNode(right, out);
+  combine(p, leftValue, out, out);
+}
+
+// The value of a tree without calls whose leaves all hold integers, computed
+// without a value object; false, with nothing changed, once a leaf holds
+// anything else. Leaves are visited in evaluation order, so the errors met on
+// the way are the ones that the full evaluation would raise.
+bool VorbicScript::integerValueOf(VorbicSyntaxNode* p, int& out) {
+  // Leaves are read here rather than in a call of their own: most operands are leaves.
+  auto operand = [this](VorbicSyntaxNode* n, int& value) {
+    const VorbicVariable* leaf;
+    if (n->type == VorbicVar) {
+      leaf = &getRuntimeVar(n);
+    } else if (n->type == VorbicConst) {
+      leaf = n->value;
+    } else {
+      return integerValueOf(n, value);
+    }
+    value = leaf->integerValue;
+    return leaf->type == TypeInteger;
+  };
+  if (p->type != VorbicEval) return operand(p, out);
+  int l;
+  int r;
+  return operand(p->left, l) && operand(p->right, r) && integerResult(p, l, r, out);
+}
+
+bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
+  int integer;
+  if (condition->callFree && integerValueOf(condition, integer)) return integer != 0;
+  VorbicVariable value;
+  evaluateInto(condition, value);
+  return value.getInteger() != 0;
+}
+
+// The storage of the variable that `p` names: a slot of the running frame or a global.
+VorbicVariable& VorbicScript::getRuntimeVar(VorbicSyntaxNode* p) {
+  if (p->slot >= 0) return runtimeStack[frameBase + p->slot];
+  if (p->slot == globalSlot) return *p->storage;
+  return resolveVariable(p);
+}
+
+// Finds a variable on its first use and keeps where it is: the tables no
+// longer change once the function has been parsed.
+VorbicVariable& VorbicScript::resolveVariable(VorbicSyntaxNode* p) {
+  VorbicSyntaxNode* f = p->function;
+  if (f) {
+    auto local = f->localVariables.find(p->symbolName);
+    if (local != f->localVariables.end()) {
+      p->slot = local->second->index;
+      return runtimeStack[frameBase + p->slot];
+    }
+  }
+  auto global = globals.find(p->symbolName);
+  if (global == globals.end()) {
+    throw VorbicRuntimeException("variable not found", p->symbolName, f ? f->symbolName : p->symbolName,
+                                 f ? f->line : p->line);
+  }
+  p->slot = globalSlot;
+  p->storage = global->second;
+  return *p->storage;
+}

@@ -1,0 +1,346 @@
+// VorbicScript, the level-scripting language of the game.
+//
+// Pipeline. `load` reads a file and hands its text to `parse`, which lexes the
+// whole text into a queue of tokens and then runs the program parser over it.
+// The program parser reads the top level (DIM, CONST, IMPORT, FUNCTION); each
+// function body goes to the statement parser, each expression to the
+// operator-precedence expression parser, which folds operations on constants.
+// The result is a syntax tree per function, run by a tree-walking interpreter
+// (`run`, `invokeFunction`). An IMPORT parses the named file completely, with a
+// token queue of its own, before the importing file goes on.
+//
+// Ownership. The engine owns every syntax node and every declared variable in
+// two arenas that only grow; nothing is freed before the engine is destroyed,
+// so a syntax error part-way through a file leaks nothing, nodes that share
+// operands (the copies of a SELECT selector) are freed exactly once, and the
+// tables may hold raw pointers for the engine's whole life.
+//
+// Frames. All values of running calls live on one run-time stack. A call of a
+// script function pushes its arguments, then the interpreter pushes the rest
+// of the function's slots (parameters, the result variable named like the
+// function, then its locals, in order of declaration). Slots are reached from
+// the frame's base; the tables never change once a function has been parsed,
+// so each variable reference resolves its slot or global on first execution
+// and keeps it.
+//
+// Errors. Syntax errors are `VorbicSyntaxException`s raised through one
+// function and caught only by the program parser; run-time errors are
+// `VorbicRuntimeException`s caught by `run` or by whoever calls
+// `invokeFunction`. The public operations report through `getLastError` and
+// their result. Limits on nesting, recursion, frame size and text length keep
+// any script from crashing or exhausting the process; each is named with its
+// reason in the source.
+//
+// Left out on purpose: arrays, a statement separator, line continuation,
+// ELSEIF, CASE ELSE, short-circuit logic. The engine is used by one thread at
+// a time; only `requestStop` may be called from another.
+
+#ifndef VORBICSCRIPT_H
+#define VORBICSCRIPT_H
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- values
+
+enum {
+  TypeNone = 0,
+  TypeInteger = 1,
+  TypeString = 2,
+  TypeFloat = 3
+};
+
+struct VorbicVariable {
+  VorbicVariable();
+
+  int getInteger() const;
+  float getFloat() const;
+  std::string& getString();
+  void setInteger(int i);
+  void setFloat(float f);
+  void setString(const std::string& s);
+
+  int8_t type;
+  uint8_t global;
+  uint8_t constant;
+  int16_t index;
+  int32_t integerValue;
+  float floatValue;
+  std::string stringValue;
+};
+
+// A game function callable from scripts: its arguments are the top `count`
+// entries of the stack, the last argument on top; what it leaves in `result`
+// is the value of the call.
+using VorbicHostFunction = void (*)(std::vector<VorbicVariable>& stack, VorbicVariable& result, int count);
+
+// ---------------------------------------------------------------- tokens
+
+struct VorbicToken {
+  int line;
+  int type;
+  std::string value;
+};
+
+// Token kinds; several double as operation codes. The keyword table and the
+// operator table in the source store these values: keep them in step.
+enum {
+  TokenSymbol = 0,
+  TokenString = 1,
+  TokenNumber = 2,
+  TokenEndOfLine = 3,
+  TokenIF = 4,
+  TokenFOR = 5,
+  TokenNEXT = 6,
+  TokenELSE = 7,
+  TokenEXIT = 8,
+  TokenDIM = 9,
+  TokenIMPORT = 10,
+  TokenCONST = 11,
+  TokenOR = 12,
+  TokenAND = 13,
+  TokenXOR = 14,
+  TokenNOT = 15,
+  TokenMOD = 16,
+  TokenTO = 17,
+  TokenCALL = 18,
+  TokenLET = 19,
+  TokenFUNCTION = 20,
+  TokenEND = 21,
+  TokenTHEN = 22,
+  TokenSTEP = 23,
+  TokenDO = 24,
+  TokenLOOP = 25,
+  TokenUNTIL = 26,
+  TokenWHILE = 27,
+  TokenWEND = 28,
+  TokenSELECT = 29,
+  TokenCASE = 30,
+  TokenComma = 31,
+  TokenOperator = 32,
+  TokenLeftRoundBracket = 33,
+  TokenRightRoundBracket = 34,
+  TokenLeftSquareBracket = 35,
+  TokenRightSquareBracket = 36,
+  TokenEqual2 = 37,
+  TokenLarger = 38,
+  TokenLargerOrEqual = 39,
+  TokenLess = 40,
+  TokenLessOrEqual = 41,
+  TokenNotEqual = 42,
+  TokenColon = 43,
+  TokenSemicolon = 44,
+  TokenEqual = 45,
+  TokenAssign = 46,
+  TokenMul = 47,
+  TokenDiv = 48,
+  TokenAdd = 49,
+  TokenSub = 50,
+  TokenEnd = 51
+};
+
+// ---------------------------------------------------------------- syntax tree
+
+enum {
+  VorbicFunction = 0,
+  VorbicAssignment = 1,
+  VorbicCondition = 2,
+  VorbicLoop = 3,
+  VorbicScope = 4,
+  VorbicVar = 5,
+  VorbicConst = 6,
+  VorbicCall = 7,
+  VorbicEval = 8,
+  VorbicExternal = 9,
+  VorbicExit = 10,
+  VorbicSelect = 11
+};
+
+struct VorbicSyntaxNode {
+  explicit VorbicSyntaxNode(VorbicSyntaxNode* parent);
+  VorbicSyntaxNode(VorbicSyntaxNode* parent, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
+                   const std::string& name);
+
+  int line;
+  int type;
+  std::string symbolName;
+  VorbicSyntaxNode* left;
+  VorbicSyntaxNode* right;
+  VorbicSyntaxNode* parent;
+  VorbicSyntaxNode* function;
+  int operation;
+  VorbicSyntaxNode* expression;
+  VorbicSyntaxNode* conditionTrue;
+  VorbicSyntaxNode* conditionFalse;
+  int variableCount;
+  std::map<std::string, VorbicVariable*> localVariables;
+  std::vector<VorbicSyntaxNode*> sentences;
+  std::vector<VorbicSyntaxNode*> parameters;
+  VorbicVariable* value;
+
+  // Filled by the engine beyond the tree's own fields.
+  VorbicHostFunction host;   // the callback of a host function
+  int slot;                  // resolved frame slot of a variable, or one of the marks in the source
+  VorbicVariable* storage;   // resolved global of a variable
+  int depth;                 // height of an expression tree, bounded against native recursion
+  int sourceLine;            // line of an operation's tokens, for run-time errors inside expressions
+  bool callFree;             // an expression without calls: evaluating it runs no script code
+};
+
+enum InterpretState {
+  ISContinue = 0,
+  ISExitSelect = 1,
+  ISExitLoop = 2,
+  ISExitFunction = 5,
+  ISExitProgram = 9
+};
+
+// ---------------------------------------------------------------- errors
+
+class VorbicSyntaxException {
+ public:
+  VorbicSyntaxException(const std::string& error, const std::string& detail, int line);
+  const std::string& getError() const { return error; }
+  const std::string& getDetail() const { return detail; }
+  int getLine() const { return line; }
+
+ private:
+  std::string error;
+  std::string detail;
+  int line;
+};
+
+class VorbicRuntimeException {
+ public:
+  VorbicRuntimeException(const std::string& error, const std::string& detail, const std::string& func, int line);
+  const std::string& getError() const { return error; }
+  const std::string& getDetail() const { return detail; }
+  const std::string& getFunction() const { return func; }
+  int getLine() const { return line; }
+
+ private:
+  std::string error;
+  std::string detail;
+  std::string func;
+  int line;
+};
+
+// ---------------------------------------------------------------- the engine
+
+class VorbicScript {
+ public:
+  VorbicScript();
+  ~VorbicScript();
+  VorbicScript(const VorbicScript&) = delete;
+  VorbicScript& operator=(const VorbicScript&) = delete;
+
+  std::string getLastError() const { return lastError; }
+  bool load(const std::string& file);
+  bool parse(const std::string& code);
+  bool addFunction(std::string name, VorbicHostFunction func);
+  bool run(std::string name);
+  VorbicVariable invokeFunction(const std::string& name, int paraCount);
+  std::vector<VorbicVariable>& getRuntimeStack() { return runtimeStack; }
+  static void toUpperString(std::string& str);
+
+  // Asks the running script to end: every statement from now on returns at
+  // once, so the call chain unwinds and `run` returns. Safe from any thread.
+  void requestStop() { stopRequested.store(true, std::memory_order_relaxed); }
+  // Ends the script the same way once this many statements have run in the
+  // engine's life; 0 means no limit. Lets a caller bound untrusted scripts.
+  void setStepLimit(unsigned long long steps) { stepLimit = steps; }
+
+ private:
+  using TokenQueue = std::deque<VorbicToken>;
+
+  void setLastError(const std::string& error, const std::string& detail, int line);
+  [[noreturn]] static void syntaxError(const std::string& error, const std::string& detail, int line);
+  VorbicSyntaxNode* newNode(VorbicSyntaxNode* parent);
+  VorbicSyntaxNode* newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value);
+  VorbicSyntaxNode* newVariableReference(VorbicSyntaxNode* parent, const std::string& name, VorbicVariable* variable);
+  VorbicVariable* newVariable();
+  VorbicVariable* declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line);
+
+  // lexer
+  bool lex(const std::string& code);
+  void addToken(int line, const std::string& value);
+  VorbicToken& getToken();
+  void popToken();
+
+  // program parser
+  bool parseSyntax();
+  void parseDIM(VorbicSyntaxNode* func);
+  void parseCONST(int line);
+  void parseFUNCTION();
+  void parseIMPORT();
+  VorbicVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create);
+  void endLine();
+
+  // statement parser
+  void parseBody(VorbicSyntaxNode* parent);
+  VorbicSyntaxNode* parseStatement(VorbicSyntaxNode* parent, const VorbicToken& tok);
+  void parseIF(VorbicSyntaxNode* p);
+  void parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p);
+  void parseDO(VorbicSyntaxNode* parent, VorbicSyntaxNode* p);
+  void parseWHILE(VorbicSyntaxNode* parent, VorbicSyntaxNode* p);
+  void parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p);
+  void parseEXIT(VorbicSyntaxNode* p);
+  VorbicSyntaxNode* parseNamedStatement(VorbicSyntaxNode* parent, VorbicSyntaxNode* p);
+  VorbicSyntaxNode* parseScope(VorbicSyntaxNode* parent);
+  VorbicSyntaxNode* parseCaseTest(VorbicSyntaxNode* parent, VorbicSyntaxNode* select, VorbicSyntaxNode* selector);
+  void enterNesting(const VorbicToken& tok);
+
+  // expression parser
+  VorbicSyntaxNode* parseExpression(VorbicSyntaxNode* p);
+  VorbicSyntaxNode* parseOperand(VorbicSyntaxNode* p);
+  static int getOperatorPriority(const std::string& op);
+  VorbicSyntaxNode* buildOperation(const std::string& op, std::vector<VorbicSyntaxNode*>& varStack, int line,
+                                   int sourceLine);
+  VorbicSyntaxNode* makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
+                                  int sourceLine);
+  void parseCALL(VorbicSyntaxNode* p);
+
+  // interpreter
+  VorbicVariable invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount);
+  VorbicVariable call(VorbicSyntaxNode* p);
+  int interpret(VorbicSyntaxNode* p);
+  int interpretLoop(VorbicSyntaxNode* p);
+  void assign(VorbicSyntaxNode* p);
+  int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences);
+  int interpretExit(VorbicSyntaxNode* p);
+  bool shouldStop();
+  void checkRecursion(const std::string& name);
+
+  // evaluation
+  VorbicVariable evaluate(VorbicSyntaxNode* p);
+  void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
+  void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
+  bool integerValueOf(VorbicSyntaxNode* p, int& out);
+  void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
+  VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);
+  VorbicVariable& resolveVariable(VorbicSyntaxNode* p);
+  bool isTrue(VorbicSyntaxNode* condition);
+
+  TokenQueue* currentTokenSet;
+  std::map<std::string, VorbicSyntaxNode*> functions;
+  std::map<std::string, VorbicVariable*> globals;
+  std::string lastError;
+  std::vector<VorbicVariable> runtimeStack;
+
+  std::deque<VorbicSyntaxNode> nodeArena;
+  std::deque<VorbicVariable> variableArena;
+  std::vector<std::string> filesBeingParsed;  // resolved paths of the chain of imports
+  int parseNesting;
+  size_t frameBase;
+  int callDepth;
+  const char* stackBase;
+  std::atomic<bool> stopRequested;
+  unsigned long long stepLimit;
+  unsigned long long stepCount;
+};
+
+#endif

@@ -1,0 +1,203 @@
+// The engine's interface where a script run cannot reach: value conversions,
+// the error text, host functions, the run-time stack and stopping a script.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vorbicscript.h"
+
+namespace {
+
+VorbicVariable text(const std::string& s) {
+  VorbicVariable v;
+  v.setString(s);
+  return v;
+}
+
+VorbicVariable number(float f) {
+  VorbicVariable v;
+  v.setFloat(f);
+  return v;
+}
+
+TEST(VorbicVariableTest, IntegerConversions) {
+  const std::vector<std::pair<VorbicVariable, int>> cases = {
+      {text("12abc"), 12},
+      {text("abc"), 0},
+      {text(""), 0},
+      {text("  -7x"), -7},
+      {text("99999999999"), std::numeric_limits<int>::max()},
+      {number(-2.7f), -2},
+      {number(2.7f), 2},
+      {number(std::nanf("")), 0},
+      {number(3e9f), std::numeric_limits<int>::max()},
+      {number(-3e9f), std::numeric_limits<int>::min()},
+      {number(std::numeric_limits<float>::infinity()), std::numeric_limits<int>::max()},
+      {VorbicVariable(), 0},
+  };
+  for (const auto& [value, expected] : cases) {
+    VorbicVariable copy = value;
+    EXPECT_EQ(value.getInteger(), expected) << copy.getString();
+  }
+}
+
+TEST(VorbicVariableTest, FloatConversions) {
+  VorbicVariable integer;
+  integer.setInteger(-3);
+  EXPECT_EQ(integer.getFloat(), -3.0f);
+  EXPECT_EQ(text("2.5x").getFloat(), 2.5f);
+  EXPECT_EQ(text("1e99").getFloat(), std::numeric_limits<float>::infinity());
+  EXPECT_TRUE(std::isnan(VorbicVariable().getFloat()));
+}
+
+TEST(VorbicVariableTest, TextConversionsFillTheCacheOnly) {
+  VorbicVariable f = number(1.5f);
+  EXPECT_EQ(f.getString(), "1.500000");
+  EXPECT_EQ(f.type, TypeFloat);
+
+  VorbicVariable none;
+  EXPECT_EQ(none.getString(), "undefined");
+  EXPECT_EQ(none.type, TypeNone);
+
+  VorbicVariable v = text("hello");
+  v.setInteger(-42);
+  EXPECT_EQ(v.type, TypeInteger);
+  EXPECT_EQ(v.stringValue, "hello");
+  EXPECT_EQ(v.getString(), "-42");
+  EXPECT_EQ(v.stringValue, "-42");
+
+  VorbicVariable largest = number(-std::numeric_limits<float>::max());
+  EXPECT_EQ(largest.getString().size(), 47u);
+}
+
+TEST(VorbicVariableTest, NewValueIsEmpty) {
+  const VorbicVariable v;
+  EXPECT_EQ(v.type, TypeNone);
+  EXPECT_EQ(v.integerValue, 0);
+  EXPECT_EQ(v.floatValue, 0.0f);
+  EXPECT_TRUE(v.stringValue.empty());
+  EXPECT_FALSE(v.global);
+  EXPECT_FALSE(v.constant);
+}
+
+TEST(VorbicScriptTest, ErrorTextFormats) {
+  VorbicScript script;
+  EXPECT_EQ(script.getLastError(), "No error. : ");
+  EXPECT_FALSE(script.parse("FUNCTION F\n"));
+  EXPECT_EQ(script.getLastError(), "At line 0 : Syntax not finished : ");
+  EXPECT_FALSE(script.load("/no/such/file.fb"));
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
+  EXPECT_TRUE(script.parse(""));
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
+}
+
+TEST(VorbicScriptTest, FoldingErrorsStayInsideParse) {
+  VorbicScript script;
+  EXPECT_FALSE(script.parse("FUNCTION Main\nX = 1 MOD 0\nEND FUNCTION\n"));
+  EXPECT_EQ(script.getLastError(), "At line 2 : Division by zero : MOD");
+}
+
+TEST(VorbicScriptTest, RunWithoutTheFunction) {
+  VorbicScript script;
+  EXPECT_FALSE(script.run("Main"));
+  EXPECT_EQ(script.getLastError(), "At line 0 : MAIN: Function not found : MAIN");
+}
+
+std::vector<std::string> seen;
+
+void record(std::vector<VorbicVariable>& stack, VorbicVariable& result, int count) {
+  for (int i = count; i > 0; --i) seen.push_back(stack[stack.size() - i].getString());
+  result.setInteger(count);
+}
+
+void popEverything(std::vector<VorbicVariable>& stack, VorbicVariable&, int) { stack.clear(); }
+
+TEST(VorbicScriptTest, HostFunctions) {
+  VorbicScript script;
+  EXPECT_TRUE(script.addFunction("record", record));
+  EXPECT_FALSE(script.addFunction("RECORD", record));
+  EXPECT_EQ(script.getLastError(), "function redefined : RECORD");
+  EXPECT_TRUE(script.addFunction("popEverything", popEverything));
+  ASSERT_TRUE(script.parse("DIM Taken\nFUNCTION Main(A)\nA = 5\nTaken = record(1, \"two\", 3.5)\npopEverything(1, 2)\n"
+                           "record A\nEND FUNCTION\n"));
+  EXPECT_FALSE(script.addFunction("taken", record));
+  seen.clear();
+  EXPECT_TRUE(script.run("main"));
+  // A host function that pops more than its arguments loses the caller's values but cannot corrupt the stack.
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "two", "3.500000", "undefined"}));
+}
+
+TEST(VorbicScriptTest, InvokeFunctionWithArgumentsOnTheStack) {
+  VorbicScript script;
+  ASSERT_TRUE(script.parse("DIM Total\nFUNCTION OnKill(id, x, y)\nTotal = Total + id * 100 + x * 10 + y\n"
+                           "OnKill = Total\nEND FUNCTION\nFUNCTION Main\nTotal = 0\nEND FUNCTION\n"));
+  ASSERT_TRUE(script.run("Main"));
+  std::vector<VorbicVariable>& stack = script.getRuntimeStack();
+  EXPECT_TRUE(stack.empty());
+  for (int round = 1; round <= 2; ++round) {
+    for (int value : {1, 2, 3}) {
+      stack.emplace_back();
+      stack.back().setInteger(value);
+    }
+    EXPECT_EQ(script.invokeFunction("ONKILL", 3).getInteger(), 123 * round);
+    EXPECT_EQ(stack.size(), 3u);
+    stack.clear();
+  }
+  try {
+    script.invokeFunction("ONPRESENT", 0);
+    FAIL() << "no error";
+  } catch (const VorbicRuntimeException& e) {
+    EXPECT_EQ(e.getError(), "Function not found");
+    EXPECT_EQ(e.getDetail(), "ONPRESENT");
+    EXPECT_EQ(e.getFunction(), "ONPRESENT");
+    EXPECT_EQ(e.getLine(), 0);
+  }
+  EXPECT_THROW(script.invokeFunction("ONKILL", 3), VorbicRuntimeException);
+}
+
+VorbicScript* stopping = nullptr;
+
+void stopNow(std::vector<VorbicVariable>&, VorbicVariable&, int) { stopping->requestStop(); }
+
+TEST(VorbicScriptTest, StopRequestEndsTheScript) {
+  VorbicScript script;
+  stopping = &script;
+  script.addFunction("stopNow", stopNow);
+  script.addFunction("record", record);
+  ASSERT_TRUE(script.parse("FUNCTION Main\nDO\nstopNow\nLOOP\nrecord 1\nEND FUNCTION\n"));
+  seen.clear();
+  EXPECT_TRUE(script.run("Main"));
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST(VorbicScriptTest, StopRequestFromAnotherThread) {
+  VorbicScript script;
+  ASSERT_TRUE(script.parse("FUNCTION Spin\nDO\nLOOP\nEND FUNCTION\nFUNCTION Main\nWHILE 1\nSpin\nWEND\nEND FUNCTION\n"));
+  std::thread runner([&] { EXPECT_TRUE(script.run("Main")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  script.requestStop();
+  runner.join();
+}
+
+TEST(VorbicScriptTest, StepLimitEndsAnEndlessLoop) {
+  VorbicScript script;
+  script.setStepLimit(10000);
+  ASSERT_TRUE(script.parse("FUNCTION Main\nWHILE 1\nWEND\nEND FUNCTION\n"));
+  EXPECT_TRUE(script.run("Main"));
+}
+
+TEST(VorbicScriptTest, FailedParseKeepsWhatWasDeclared) {
+  VorbicScript script;
+  script.addFunction("record", record);
+  EXPECT_FALSE(script.parse("FUNCTION Main\nrecord \"ran\"\nEND FUNCTION\nFUNCTION Broken\nIF 1\n"));
+  seen.clear();
+  EXPECT_TRUE(script.run("Main"));
+  EXPECT_EQ(seen, std::vector<std::string>{"ran"});
+}
+
+}  // namespace

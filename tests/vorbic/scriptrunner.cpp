@@ -1,0 +1,47 @@
+#include "scriptrunner.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+ScriptFolder::ScriptFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorbic-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  folder = pattern;
+}
+
+ScriptFolder::~ScriptFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+
+void ScriptFolder::write(const std::string& name, const std::string& text) const {
+  const std::filesystem::path file = std::filesystem::path(folder) / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+ScriptResult ScriptFolder::vorbic(const std::string& arguments) const {
+  const std::string command = "cd '" + folder + "' && '" VORBIC_PROGRAM "' " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot start vorbic");
+  ScriptResult result{"", -1};
+  char buffer[4096];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+ScriptResult runScript(const std::string& script, const std::string& mode) {
+  ScriptFolder folder;
+  folder.write("main.fb", script);
+  return folder.vorbic(mode + " main.fb");
+}
+
+std::string mainWith(const std::string& body) { return "FUNCTION Main\n" + body + "\nEND FUNCTION\n"; }
