@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fighterfixture.h"
+#include "robot.h"
 
 using namespace Zendrik;
 using namespace ZendrikTest;
@@ -127,4 +128,12 @@ TEST_F(DialogTest, DrawsTranslucentlyAtItsPlaceLessTheCamera) {
   dialog().draw(page, 100, 50);
   EXPECT_EQ(pixelAt(page, left + 12, top + 12), (Rgb{255, 255, 255}));
   destroy_bitmap(page);
+}
+
+TEST_F(DialogTest, TheRobotStartsHiddenWithItsPicture) {
+  Robot robot;
+  EXPECT_FALSE(robot.isVisible());
+  EXPECT_GT(robot.getWidth(), 0);
+  EXPECT_GT(robot.getHeight(), 0);
+  EXPECT_FALSE(robot.isCollidable());
 }

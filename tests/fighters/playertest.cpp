@@ -337,3 +337,20 @@ TEST_F(PlayerTest, AnUnknownStateStandsTheFighterStill) {
   EXPECT_EQ(p->getState(), JumpingState);
   EXPECT_EQ(p->getAnimation().getAction(), 0);
 }
+
+// The demo's roles: a walk cycle whose first frame stands, and a death that stays down.
+TEST_F(PlayerTest, EveryDemoRoleWalksAndDies) {
+  for (const char* role : {"soldier", "agent", "raider"}) {
+    Player* p = addStandingFighter(300, role);
+    EXPECT_EQ(p->getWidth(), 36) << role;
+    EXPECT_EQ(p->getHeight(), fighterHeight) << role;
+    p->moveRight(true);
+    runFrames(40);
+    EXPECT_GT(p->getAnimation().getFrame(), 0) << role;
+    p->die();
+    runFrames(100);
+    EXPECT_EQ(p->getAnimation().getAction(), 3) << role;
+    EXPECT_GT(p->getAnimation().getFrame(), 0) << role;
+    EXPECT_EQ(p->getHeight(), fighterHeight) << role;
+  }
+}

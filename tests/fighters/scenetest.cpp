@@ -17,9 +17,11 @@ struct Report {
   int dialog = -1;
 };
 
-// The last report line the scene printed.
+// The last whole report line the scene printed: the output is read while the
+// scene writes it, so its last line may not be finished yet.
 Report latest(const GameProcess& game) {
   std::string out = game.output();
+  out.erase(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
   Report r;
   size_t at = out.rfind("scene: ");
   if (at == std::string::npos) return r;
