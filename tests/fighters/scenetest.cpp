@@ -55,14 +55,11 @@ class SceneTest : public testing::Test {
     game->tapKey("Escape");
     EXPECT_EQ(game->waitForExit(), 0);
   }
-  // The speech box refuses to close during its first 30 frames. The button is
-  // held over a few frames: a click between two polls is never seen.
+  // The speech box refuses to close during its first 30 frames.
   void closeTheSpeechBox() {
     game->moveMouse(400, 300);
     pause(1500);
-    runCommand("xdotool mousedown 1");
-    pause(200);
-    runCommand("xdotool mouseup 1");
+    game->click();
     ASSERT_TRUE(waitFor(*game, [](const Report& r) { return r.dialog == 0; })) << game->output();
   }
 

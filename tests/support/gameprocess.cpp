@@ -119,7 +119,12 @@ void GameProcess::moveMouse(int x, int y) const {
   xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void GameProcess::click(int button) const { xdotool("click " + std::to_string(button)); }
+void GameProcess::click(int button) const {
+  // Held like a key, for the same reason: the buttons are read once a frame.
+  xdotool("mousedown " + std::to_string(button));
+  std::this_thread::sleep_for(keyHoldTime);
+  xdotool("mouseup " + std::to_string(button));
+}
 
 void GameProcess::pressCloseButton() const {
   runCommand(std::string(ZENDRIK_CLOSEWINDOW_BINARY) + " '" + windowTitle + "' >/dev/null 2>&1");
