@@ -77,8 +77,8 @@ void buildScene(Game& game) {
   writeMap();
   game.loadMap("scene.map");
   Player* soldier = addFighter(game, "Sergeant", "soldier", 150, makecol(40, 200, 40), EquipGun, "gun");
-  addFighter(game, "Agent", "agent", 420, makecol(40, 200, 40), EquipPistol, "pistol");
-  addFighter(game, "Raider", "raider", 640, makecol(220, 40, 40), EquipGrenade, "grenade");
+  addFighter(game, "Agent", "agent", 520, makecol(40, 200, 40), EquipPistol, "pistol");
+  addFighter(game, "Raider", "raider", 700, makecol(220, 40, 40), EquipGrenade, "grenade");
   game.setMainPlayer(soldier);
   game.getDialog()
       .setPosition(soldier->getCentralX(), groundTop - 74)

@@ -81,8 +81,10 @@ TEST_F(SceneTest, KeysAreSwallowedWhileTheSpeechBoxSpeaks) {
 TEST_F(SceneTest, TheFighterWalksWhileDIsHeldThenSlowsAndComesToRest) {
   closeTheSpeechBox();
   int start = latest(*game).x;
+  // Held for a second, the fighter walks and slides about 240 pixels: short of
+  // its ally, whom it would bump into and rebound from.
   game->keyDown("d");
-  pause(1500);
+  pause(1000);
   Report walking = latest(*game);
   EXPECT_GT(walking.x, start + 30) << game->output();
   EXPECT_GT(walking.vx, 0);
