@@ -34,9 +34,10 @@ constexpr std::ptrdiff_t maxStackUse = 4 << 20;  // bytes
 // pushes all slots, so the bound also caps the memory of deep recursion.
 constexpr int maxFrameSlots = 4096;
 
-// Length of a text value. Far beyond any speech line; keeps a concatenation
-// that doubles a text in a loop from exhausting memory.
-constexpr size_t maxTextLength = 1 << 20;  // bytes
+// Length of a text value. A speech line takes a few hundred bytes; the bound
+// keeps a concatenation in a loop from exhausting memory or time, since every
+// concatenation copies its text.
+constexpr size_t maxTextLength = 64 << 10;  // bytes
 
 // Marks in a node's `slot` before and instead of a frame slot.
 constexpr int unresolvedSlot = -2;
@@ -54,6 +55,8 @@ class ScopeExit {
  private:
   Action action;
 };
+
+bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out);
 
 bool isOperator(const VorbicToken& tok, const char* text) {
   return tok.type == TokenOperator && tok.value == text;
@@ -770,6 +773,7 @@ void VorbicScript::parseIF(VorbicSyntaxNode* p) {
 // FOR name = start TO limit [STEP step] NEWLINE body NEXT [name]
 void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   p->type = VorbicLoop;
+  p->operation = TokenFOR;  // marks the counting loop
   popToken();
   const std::string name = getToken().value;
   p->symbolName = name;
@@ -1190,7 +1194,7 @@ bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
 
 bool VorbicScript::run(std::string name) {
   toUpperString(name);
-  runtimeStack.clear();
+  if (callDepth == 0) runtimeStack.clear();  // a host function may run a script inside a running one
   try {
     invokeFunction(name, 0);
     return true;
@@ -1205,17 +1209,17 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
     throw VorbicRuntimeException("Missing arguments", name, name, 0);
   }
   auto entry = functions.find(name);
-  return invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount);
+  VorbicVariable result;
+  invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result);
+  return result;
 }
 
-VorbicVariable VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount) {
+// Calls `func` with the top `paraCount` values of the stack as its arguments; its value goes to `result`.
+void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result) {
   if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
   if (func->type == VorbicExternal) {
-    VorbicVariable result;
-    const size_t size = runtimeStack.size();
-    func->host(runtimeStack, result, paraCount);
-    runtimeStack.resize(size);  // the frames below the arguments stay where they are
-    return result;
+    invokeHost(func, paraCount, result);
+    return;
   }
   if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
   if (func->variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
@@ -1230,24 +1234,31 @@ VorbicVariable VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::strin
     frameBase = callerBase;
     --callDepth;
   });
-  runtimeStack.resize(frameBase + func->variableCount);
+  for (int slot = paraCount; slot < func->variableCount; ++slot) runtimeStack.emplace_back();
   for (VorbicSyntaxNode* sentence : func->sentences) {
     if (interpret(sentence) > ISExitLoop) break;
   }
-  VorbicVariable result;
   copyValue(result, getRuntimeVar(func));
-  return result;
+}
+
+void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result) {
+  result.type = TypeNone;
+  const size_t size = runtimeStack.size();
+  func->host(runtimeStack, result, paraCount);
+  runtimeStack.resize(size);  // the frames below the arguments stay where they are
 }
 
 void VorbicScript::checkRecursion(const std::string& name) {
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
   if (callDepth == 0) stackBase = here;
-  if (callDepth >= maxCallDepth || stackBase - here > maxStackUse) {
-    throw VorbicRuntimeException("Recursion too deep", name, name, 0);
-  }
+  if (callDepth >= maxCallDepth || stackBase - here > maxStackUse) recursionTooDeep(name);
 }
 
-VorbicVariable VorbicScript::call(VorbicSyntaxNode* p) {
+void VorbicScript::recursionTooDeep(const std::string& name) {
+  throw VorbicRuntimeException("Recursion too deep", name, name, 0);
+}
+
+void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   // Arguments go straight onto the stack: frames are reached from their base,
   // so values above the running frame do not disturb its variables.
   const size_t base = runtimeStack.size();
@@ -1260,9 +1271,8 @@ VorbicVariable VorbicScript::call(VorbicSyntaxNode* p) {
       runtimeStack.push_back(std::move(value));
     }
   }
-  VorbicVariable result = invokeNode(p->expression, p->symbolName, static_cast<int>(p->parameters.size()));
+  invokeNode(p->expression, p->symbolName, static_cast<int>(p->parameters.size()), result);
   runtimeStack.resize(base);
-  return result;
 }
 
 bool VorbicScript::shouldStop() {
@@ -1289,7 +1299,7 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
     case VorbicExit:
       return interpretExit(p);
     case VorbicCall:
-      call(p);
+      callStatement(p);
       return ISContinue;
     case VorbicEval:
       std::printf("run eval %s\n", p->symbolName.c_str());
@@ -1300,6 +1310,12 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
     default:
       throw VorbicRuntimeException("Unknown syntax", p->symbolName, p->symbolName, p->line);
   }
+}
+
+// A call as a statement: its value is dropped.
+void VorbicScript::callStatement(VorbicSyntaxNode* p) {
+  VorbicVariable result;
+  call(p, result);
 }
 
 void VorbicScript::assign(VorbicSyntaxNode* p) {
@@ -1314,6 +1330,7 @@ void VorbicScript::assign(VorbicSyntaxNode* p) {
 }
 
 int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
+  if (p->operation == TokenFOR) return interpretCountingLoop(p);
   int state = ISContinue;
   // A WHILE-form loop runs while the condition holds, an UNTIL-form loop until it does.
   const bool runWhile = p->conditionTrue != nullptr;
@@ -1327,12 +1344,54 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
   return state == ISExitLoop ? ISContinue : state;
 }
 
-int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences) {
-  for (VorbicSyntaxNode* sentence : sentences) {
-    const int state = interpret(sentence);
+// A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
+// increment `v = v + s`, run natively while v, b and s are integers, in the
+// order, with the errors and with the statement count of the general path.
+int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
+  const std::vector<VorbicSyntaxNode*>& sentences = p->conditionTrue->sentences;
+  VorbicSyntaxNode* increment = sentences.back();
+  int state = ISContinue;
+  while (countingTestHolds(p->expression)) {
+    state = shouldStop() ? ISExitProgram : interpretSequence(sentences, sentences.size() - 1);
+    if (state == ISContinue) state = shouldStop() ? ISExitProgram : countOn(increment);
+    if (state > ISExitSelect) break;
+  }
+  return state == ISExitLoop ? ISContinue : state;
+}
+
+bool VorbicScript::countingTestHolds(VorbicSyntaxNode* test) {
+  const VorbicVariable& counter = getRuntimeVar(test->left);
+  int limit;
+  if (counter.type != TypeInteger || !test->right->callFree || !integerValueOf(test->right, limit)) {
+    return isTrue(test);
+  }
+  return test->operation == TokenLessOrEqual ? counter.integerValue <= limit : counter.integerValue >= limit;
+}
+
+int VorbicScript::countOn(VorbicSyntaxNode* increment) {
+  VorbicVariable& counter = getRuntimeVar(increment);
+  VorbicSyntaxNode* sum = increment->expression;
+  int step;
+  int next;
+  if (counter.type == TypeInteger && sum->right->callFree && integerValueOf(sum->right, step) &&
+      integerResult(sum, counter.integerValue, step, next)) {
+    counter.setInteger(next);
+  } else {
+    assign(increment);
+  }
+  return ISContinue;
+}
+
+int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const int state = interpret(sentences[i]);
     if (state > ISContinue) return state;
   }
   return ISContinue;
+}
+
+int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences) {
+  return interpretSequence(sentences, sentences.size());
 }
 
 int VorbicScript::interpretExit(VorbicSyntaxNode* p) {
@@ -1372,8 +1431,6 @@ int integerDivision(const VorbicSyntaxNode* p, int l, int r) {
   if (l == std::numeric_limits<int>::min() && r == -1) operationError(p, "Division overflow", op);
   return p->operation == TokenDiv ? l / r : l % r;
 }
-
-bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out);
 
 float floatArithmetic(int operation, float l, float r) {
   switch (operation) {
@@ -1566,7 +1623,7 @@ void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
       copyValue(out, *p->value);
       return;
     case VorbicCall:
-      copyValue(out, call(p));
+      call(p, out);
       return;
     case VorbicEval:
       evaluateOperation(p, out);
@@ -1608,23 +1665,22 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
 // anything else. Leaves are visited in evaluation order, so the errors met on
 // the way are the ones that the full evaluation would raise.
 bool VorbicScript::integerValueOf(VorbicSyntaxNode* p, int& out) {
-  // Leaves are read here rather than in a call of their own: most operands are leaves.
-  auto operand = [this](VorbicSyntaxNode* n, int& value) {
-    const VorbicVariable* leaf;
-    if (n->type == VorbicVar) {
-      leaf = &getRuntimeVar(n);
-    } else if (n->type == VorbicConst) {
-      leaf = n->value;
-    } else {
-      return integerValueOf(n, value);
-    }
-    value = leaf->integerValue;
-    return leaf->type == TypeInteger;
-  };
-  if (p->type != VorbicEval) return operand(p, out);
+  const VorbicVariable* leaf;
+  if (p->type == VorbicVar) {
+    leaf = &getRuntimeVar(p);
+  } else if (p->type == VorbicConst) {
+    leaf = p->value;
+  } else {
+    return integerOperationValue(p, out);
+  }
+  out = leaf->integerValue;
+  return leaf->type == TypeInteger;
+}
+
+bool VorbicScript::integerOperationValue(VorbicSyntaxNode* p, int& out) {
   int l;
   int r;
-  return operand(p->left, l) && operand(p->right, r) && integerResult(p, l, r, out);
+  return integerValueOf(p->left, l) && integerValueOf(p->right, r) && integerResult(p, l, r, out);
 }
 
 bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {

@@ -305,21 +305,29 @@ class VorbicScript {
   void parseCALL(VorbicSyntaxNode* p);
 
   // interpreter
-  VorbicVariable invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount);
-  VorbicVariable call(VorbicSyntaxNode* p);
+  void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result);
+  void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result);
+  void call(VorbicSyntaxNode* p, VorbicVariable& result);
   int interpret(VorbicSyntaxNode* p);
   int interpretLoop(VorbicSyntaxNode* p);
   void assign(VorbicSyntaxNode* p);
+  void callStatement(VorbicSyntaxNode* p);
+  int interpretCountingLoop(VorbicSyntaxNode* p);
+  bool countingTestHolds(VorbicSyntaxNode* test);
+  int countOn(VorbicSyntaxNode* increment);
+  int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences);
   int interpretExit(VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
+  [[noreturn]] static void recursionTooDeep(const std::string& name);
 
   // evaluation
   VorbicVariable evaluate(VorbicSyntaxNode* p);
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
   bool integerValueOf(VorbicSyntaxNode* p, int& out);
+  bool integerOperationValue(VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);
   VorbicVariable& resolveVariable(VorbicSyntaxNode* p);
