@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -21,8 +22,8 @@ constexpr int maxNestingDepth = 100;
 constexpr int maxExpressionDepth = 1000;
 
 // Script calls active at once. The script thread runs on an 8 MB stack; a
-// call through a helper takes about 1.5 KB of it, and up to 4 KB under
-// AddressSanitizer, so 1000 calls leave half the stack for host functions.
+// script call takes about 0.5 KB of it, 2.6 KB under AddressSanitizer, so
+// 1000 calls stay well within the bound below.
 constexpr int maxCallDepth = 1000;
 
 // Native stack that running script code may take, measured from the first
@@ -56,7 +57,7 @@ class ScopeExit {
   Action action;
 };
 
-bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out);
+[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out);
 
 bool isOperator(const VorbicToken& tok, const char* text) {
   return tok.type == TokenOperator && tok.value == text;
@@ -384,9 +385,6 @@ bool VorbicScript::lex(const std::string& code) {
     token.clear();
   };
   auto addLineEnd = [&] { addToken(line++, "\n"); };
-  auto skipLineFeedAfter = [&](size_t& i) {
-    if (code[i] == '\r' && i + 1 < code.size() && code[i + 1] == '\n') ++i;
-  };
 
   for (size_t i = 0; i < code.size(); ++i) {
     const char ch = code[i];
@@ -397,7 +395,7 @@ bool VorbicScript::lex(const std::string& code) {
         state = ParseWord;
       }
     } else if (ch == '\n' || ch == '\r') {
-      skipLineFeedAfter(i);
+      if (ch == '\r' && i + 1 < code.size() && code[i + 1] == '\n') ++i;  // CR LF is one line end
       flush();
       addLineEnd();
       state = ParseWord;
@@ -467,7 +465,6 @@ VorbicToken& VorbicScript::getToken() {
 
 void VorbicScript::popToken() { currentTokenSet->pop_front(); }
 
-
 // ================================================================ program parser
 
 // program: { NEWLINE | DIM names | CONST definitions | IMPORT path | FUNCTION definition }
@@ -497,8 +494,7 @@ bool VorbicScript::parseSyntax() {
           parseFUNCTION();
           break;
         default:
-          setLastError("unknown word", tok.value, tok.line);
-          return false;
+          syntaxError("unknown word", tok.value, tok.line);
       }
     }
   } catch (const VorbicSyntaxException& e) {
@@ -1473,7 +1469,7 @@ VorbicVariable arithmetic(const VorbicSyntaxNode* p, const VorbicVariable& l, co
   VorbicVariable result;
   if (l.type == TypeString && p->operation == TokenAdd) return concatenate(p, l, r);
   if (l.type == TypeInteger || l.type == TypeString) {
-    int integer;
+    int integer = 0;
     integerResult(p, l.getInteger(), r.getInteger(), integer);
     result.setInteger(integer);
   } else if (l.type == TypeFloat) {
@@ -1498,7 +1494,7 @@ bool equal(const VorbicVariable& l, const VorbicVariable& r) {
 }
 
 // An operation on two integers gives an integer, except for the codes without an operation.
-bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
+inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
   switch (p->operation) {
     case TokenAdd:
       out = wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r));
@@ -1563,9 +1559,7 @@ VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l
     case TokenDiv:
       return arithmetic(p, l, r);
     case TokenMOD:
-      int integer;
-    integerResult(p, l.getInteger(), r.getInteger(), integer);
-    result.setInteger(integer);
+      result.setInteger(integerDivision(p, l.getInteger(), r.getInteger()));
       break;
     case TokenEqual:
       result.setInteger(equal(l, r));
@@ -1661,9 +1655,9 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
 }
 
 // The value of a tree without calls whose leaves all hold integers, computed
-// without a value object; false, with nothing changed, once a leaf holds
-// anything else. Leaves are visited in evaluation order, so the errors met on
-// the way are the ones that the full evaluation would raise.
+// without a value object; false once a leaf holds anything else, and the tree
+// is then evaluated in full. Leaves are visited in evaluation order, so the
+// errors met on the way are the ones that the full evaluation would raise.
 bool VorbicScript::integerValueOf(VorbicSyntaxNode* p, int& out) {
   const VorbicVariable* leaf;
   if (p->type == VorbicVar) {
@@ -1687,7 +1681,7 @@ bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
   int integer;
   if (condition->callFree && integerValueOf(condition, integer)) return integer != 0;
   VorbicVariable value;
-  evaluateInto(condition, value);
+  evaluateNode(condition, value);
   return value.getInteger() != 0;
 }
 

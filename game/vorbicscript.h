@@ -326,7 +326,7 @@ class VorbicScript {
   VorbicVariable evaluate(VorbicSyntaxNode* p);
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
-  bool integerValueOf(VorbicSyntaxNode* p, int& out);
+  [[gnu::always_inline]] inline bool integerValueOf(VorbicSyntaxNode* p, int& out);
   bool integerOperationValue(VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);

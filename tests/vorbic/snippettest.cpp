@@ -145,6 +145,14 @@ TEST(VorbicStatements, CountingLoops) {
       {mainWith("FOR I = 1 TO 2\nFOR J = 1 TO 3\nIF J = 2 THEN\nEXIT FOR\nEND IF\nprint I, J, \" \"\nNEXT\nNEXT"),
        "11 21 ", 0},
       {mainWith("FOR I = 5 TO 1\nprint I\nNEXT\nprint \"skipped\""), "skipped", 0},
+      // the limit and the step are evaluated again on every pass
+      {mainWith("N = 5\nFOR I = 1 TO N\nN = 2\nprint I\nNEXT"), "12", 0},
+      {"DIM C\nFUNCTION St\nC = C + 1\nSt = 1\nEND FUNCTION\n" +
+           mainWith("C = 0\nFOR I = 1 TO 3 STEP St()\nprint I\nNEXT\nprint C"),
+       "1233", 0},
+      {mainWith("FOR I = 1 TO 3\nI = 0.5 + I\nprint I, \" \"\nNEXT"), "1.500000 3.000000 ", 0},
+      {mainWith("FOR I = 2147483646 TO 2147483647\nprint I, \" \"\nIF I < 0 THEN\nEXIT FOR\nEND IF\nNEXT"),
+       "2147483646 2147483647 -2147483648 ", 0},
   });
 }
 
