@@ -1318,8 +1318,12 @@ void VorbicScript::assign(VorbicSyntaxNode* p) {
   int integer;
   if (p->expression->callFree && integerValueOf(p->expression, integer)) {
     getRuntimeVar(p).setInteger(integer);
-    return;
+  } else {
+    assignValue(p);
   }
+}
+
+void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   VorbicVariable value;
   evaluateNode(p->expression, value);
   copyValue(getRuntimeVar(p), std::move(value));
@@ -1506,8 +1510,10 @@ inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
       out = wrap(static_cast<uint32_t>(l) * static_cast<uint32_t>(r));
       return true;
     case TokenDiv:
+      out = r > 0 ? l / r : integerDivision(p, l, r);  // a positive divisor always has a result
+      return true;
     case TokenMOD:
-      out = integerDivision(p, l, r);
+      out = r > 0 ? l % r : integerDivision(p, l, r);
       return true;
     case TokenEqual:
       out = l == r;

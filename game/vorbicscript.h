@@ -310,11 +310,12 @@ class VorbicScript {
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
   int interpret(VorbicSyntaxNode* p);
   int interpretLoop(VorbicSyntaxNode* p);
-  void assign(VorbicSyntaxNode* p);
+  [[gnu::always_inline]] inline void assign(VorbicSyntaxNode* p);
+  void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   int interpretCountingLoop(VorbicSyntaxNode* p);
-  bool countingTestHolds(VorbicSyntaxNode* test);
-  int countOn(VorbicSyntaxNode* increment);
+  [[gnu::always_inline]] inline bool countingTestHolds(VorbicSyntaxNode* test);
+  [[gnu::always_inline]] inline int countOn(VorbicSyntaxNode* increment);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences);
   int interpretExit(VorbicSyntaxNode* p);

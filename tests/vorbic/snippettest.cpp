@@ -66,6 +66,17 @@ TEST(VorbicOperators, PriorityGroupingAndPrefixOperators) {
   });
 }
 
+TEST(VorbicOperators, ConstantOperationsFoldWhileParsing) {
+  // Constants and case values must be constants once parsed: folding makes operations on literals so.
+  expectSnippets({
+      {"CONST MAXLIFE = 10 * 10, LOW = -5, NAME = \"a\" + 1, HALF = 1 / 2.0\n" +
+           mainWith("print MAXLIFE, \" \", LOW, \" \", NAME, \" \", HALF"),
+       "100 -5 a1 0", 0},
+      {mainWith("SELECT CASE 6\nCASE 1 + 2 * 3\nprint \"seven\"\nCASE (1 + 2) * 2\nprint \"six\"\nEND SELECT"), "six",
+       0},
+  });
+}
+
 TEST(VorbicOperators, MixedTypesFollowTheLeftOperand) {
   expectValues({
       {"1 + 2.5", "3"},
