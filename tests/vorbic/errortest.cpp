@@ -27,6 +27,11 @@ TEST(VorbicErrors, Lexer) {
   expectErrors({
       {mainWith("print \"abc\nprint 1"), "At line 2 : Unclosed string. : missing \""},
       {"FUNCTION Main\nX = 1\n", "At line 0 : Syntax not finished : "},
+      // every kind of line end counts once; a line end inside a string literal does not count
+      {"FUNCTION Main\r\n\r\nX = 1 +\r\n", "At line 3 : Syntax error: missing operand for : +"},
+      {"FUNCTION Main\r\rX = 1 +\r", "At line 3 : Syntax error: missing operand for : +"},
+      {"FUNCTION Main ' note\r\n' note\r\nX = 1 +", "At line 3 : Syntax error: missing operand for : +"},
+      {"FUNCTION Main\nprint \"a\nb\"\nX = 1 +\n", "At line 3 : Syntax error: missing operand for : +"},
   });
 }
 
