@@ -7,6 +7,7 @@
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   auto* game = new Zendrik::Game;
+  std::printf("Starting Zendrik ...\n");
   set_window_title("Collision Test");
   game->getScreen().fadeIn();
   return game->start() ? 0 : 1;

@@ -83,6 +83,11 @@ bool GameProcess::waitForOutput(const std::string& text, milliseconds timeout) c
 }
 
 bool GameProcess::waitForWindow(milliseconds timeout) {
+  // The library's start-up fails now and then (about once in a hundred starts,
+  // seen under load) while another client walks the window tree, as a search
+  // does; so the search waits for the program's first line of output, which
+  // every game program prints once the library is up.
+  if (!waitUntil([&] { return !output().empty(); }, timeout)) return false;
   std::string search = std::string("xdotool search --name '") + windowTitle + "' 2>/dev/null | head -n 1";
   bool found = waitUntil(
       [&] {

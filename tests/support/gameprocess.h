@@ -37,7 +37,8 @@ class GameProcess {
   std::string errors() const;
   bool waitForOutput(const std::string& text, milliseconds timeout = startTimeout) const;
 
-  // Finds the game's window by its title and gives it the keyboard focus.
+  // Finds the game's window by its title and gives it the keyboard focus,
+  // once the program has printed its first line of output.
   bool waitForWindow(milliseconds timeout = startTimeout);
   const std::string& windowId() const { return window; }
   // Width and height of the window, or (0, 0) when it is not known.

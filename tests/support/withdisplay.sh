@@ -18,4 +18,9 @@ if [ ! -s "$displayfile" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$displayfile")"
+# Under load the server can name its display before it answers clients.
+for _ in $(seq 1 200); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.05
+done
 "$@"
