@@ -7,10 +7,11 @@ source "$(dirname "$(readlink -f "$0")")/setup.sh"
 zendrik_install_missing "${zendrik_packages[@]}"
 jobs=$(nproc)
 
-zendrik_build "$zendrik_root/build"
+# Options are given in full: play.sh shares the plain build folder.
+zendrik_build "$zendrik_root/build" -DZENDRIK_SANITIZE=OFF -DBUILD_TESTING=ON -DZENDRIK_BENCHMARKS=ON
 (cd "$zendrik_root/build" && ctest -j "$jobs" --output-on-failure --timeout 600)
 
 if [ "${ZENDRIK_SKIP_SANITIZE:-0}" != 1 ]; then
-  zendrik_build "$zendrik_root/build-sanitize" -DZENDRIK_SANITIZE=ON -DZENDRIK_BENCHMARKS=OFF
+  zendrik_build "$zendrik_root/build-sanitize" -DZENDRIK_SANITIZE=ON -DBUILD_TESTING=ON -DZENDRIK_BENCHMARKS=OFF
   (cd "$zendrik_root/build-sanitize" && ctest -j "$jobs" --output-on-failure --timeout 900)
 fi
