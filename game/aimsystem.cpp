@@ -22,7 +22,11 @@ void AimSystem::move() {
   int y = getY();
   bool onScreen = x > 0 && x < camera.getClientWidth() && y > 0 && y < camera.getClientHeight();
   Player* mainPlayer = game.getMainPlayer();
-  if (onScreen && mainPlayer != nullptr && mainPlayer->isAlive()) position_mouse(x, y);
+  // Moving the pointer makes the library drop the pointer motion that reaches it
+  // before the move's own echo, so a pointer already on the crosshair is left
+  // alone: warping it there every frame would swallow the player's aiming.
+  bool pointerElsewhere = mouse_x != x || mouse_y != y;
+  if (onScreen && pointerElsewhere && mainPlayer != nullptr && mainPlayer->isAlive()) position_mouse(x, y);
   frontSight->move();
 }
 
