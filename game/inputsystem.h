@@ -17,6 +17,9 @@ class InputSystem {
   void pressKey(EventAction a);
   void freeKey(EventAction a);
   bool isKeyDown(EventAction a) const { return eventKey[a]; }
+  // Where the pointer was when it was last polled.
+  int getPolledMouseX() const { return oldMouseX; }
+  int getPolledMouseY() const { return oldMouseY; }
 
  private:
   void pollPointer();

@@ -33,6 +33,17 @@ TEST_F(AimSystemTest, TheCrosshairHoldsThePointerWhileTheMainFighterLives) {
   EXPECT_EQ(pointerAfterStep(300, 200), std::make_pair(5, 5));
 }
 
+TEST_F(AimSystemTest, APointerMovedSinceThePollIsNotPulledBack) {
+  game().setMainPlayer(addStandingFighter(300));
+  position_mouse(300, 200);
+  game().getInputSystem().doInput();
+  crosshair().setX(300);
+  crosshair().setY(200);
+  position_mouse(350, 220);  // the player's move after this frame's poll
+  crosshair().move();
+  EXPECT_EQ(std::make_pair(mouse_x, mouse_y), std::make_pair(350, 220));
+}
+
 TEST_F(AimSystemTest, AKickMovesTheCrosshairAndItSettles) {
   crosshair().setX(400);
   crosshair().setY(300);
