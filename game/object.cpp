@@ -44,7 +44,7 @@ bool Rect::operator==(const Rect& b) const { return x1 == b.x1 && x2 == b.x2 && 
 
 namespace Zendrik {
 
-int objectIdGenerator = 1;
+std::atomic<int> objectIdGenerator{1};
 
 Object::Object() : id(objectIdGenerator++) { Object::stop(); }
 

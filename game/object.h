@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include <atomic>
+
 // A two-dimensional vector of positions, speeds and forces. Addition snaps
 // components below 0.1 to zero, which is what brings moving bodies to rest.
 struct Vector {
@@ -38,8 +40,9 @@ enum MapLayer : int { BackgroundLayer = 0, ObjectLayer = 1, EffectLayer = 2 };
 
 namespace Zendrik {
 
-// Ids are never reused, so scripts can name objects safely.
-extern int objectIdGenerator;
+// Ids are never reused, so scripts can name objects safely. Atomic, because
+// objects are created on the main thread and on the script thread.
+extern std::atomic<int> objectIdGenerator;
 
 // Contact codes for handleCollision, from the receiver's point of view.
 enum CollisionSide { OtherOnRight = 0, OtherOnLeft = 1, OtherAbove = 2, OtherBelow = 3 };
