@@ -51,7 +51,7 @@ void BlockSystem::discard() {
 
 bool BlockSystem::fitsTheLibrary(int mapw, int maph) {
   long long bytesPerPixel = (get_color_depth() + 7) / 8;
-  return mapw >= 1 && maph >= 1 && static_cast<long long>(mapw) * maph * bytesPerPixel < largestBitmapBytes;
+  return mapw >= 1 && maph >= 1 && static_cast<long long>(mapw) * maph < largestBitmapBytes / bytesPerPixel;
 }
 
 void BlockSystem::initialize(int mapw, int maph) {
