@@ -1,6 +1,7 @@
 #include "blocksystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "player.h"
@@ -12,6 +13,10 @@ namespace {
 // edge are still indexed.
 constexpr int spareBlocks = 2;
 constexpr int outsideMap = -1;  // what getpixel reads outside a bitmap
+// The library works out a bitmap's byte count (plus one byte of padding at 24
+// bits) in int: a larger one wraps round, and the library then hands back a
+// bitmap with too little memory behind it.
+constexpr long long largestBitmapBytes = INT_MAX;
 
 struct CollisionPoint {
   bool collision;
@@ -44,8 +49,20 @@ void BlockSystem::discard() {
   blockMap = nullptr;
 }
 
+bool BlockSystem::fitsTheLibrary(int mapw, int maph) {
+  long long bytesPerPixel = (get_color_depth() + 7) / 8;
+  return mapw >= 1 && maph >= 1 && static_cast<long long>(mapw) * maph < largestBitmapBytes / bytesPerPixel;
+}
+
 void BlockSystem::initialize(int mapw, int maph) {
   discard();
+  blockColor = makecol(255, 255, 255);
+  iterating = false;
+  if (!fitsTheLibrary(mapw, maph)) {
+    std::printf("A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing\n",
+                mapw, maph);
+    return;
+  }
   cols = mapw / blockWidth + spareBlocks;
   rows = maph / blockHeight + spareBlocks;
   blocks.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), {});
@@ -54,8 +71,6 @@ void BlockSystem::initialize(int mapw, int maph) {
     clear_to_color(blockMap, 0);
   else
     std::printf("No memory for a collision map of %d x %d pixels: lines of fire will meet nothing\n", mapw, maph);
-  blockColor = makecol(255, 255, 255);
-  iterating = false;
 }
 
 // Indexes are unsigned on purpose: a rectangle starting 200 pixels or more

@@ -18,7 +18,8 @@ class BlockSystem {
   BlockSystem(const BlockSystem&) = delete;
   BlockSystem& operator=(const BlockSystem&) = delete;
 
-  // Discards the previous grid and collision map.
+  // Discards the previous grid and collision map. A size the library cannot
+  // make a bitmap of leaves neither, as before the first map.
   void initialize(int mapw, int maph);
   void addObject(Object* o);
   void addObject(Object* o, int x1, int y1, int x2, int y2);
@@ -42,6 +43,8 @@ class BlockSystem {
   // Calls visit(list) for every block list of the rectangle's block range.
   template <typename Visit>
   void forEachBlock(int x1, int y1, int x2, int y2, Visit visit);
+  // Whether the library can make a collision map of this size at the current colour depth.
+  static bool fitsTheLibrary(int mapw, int maph);
   bool mayChange(Object* o, const char* refusal);
   void outline(int x1, int y1, int x2, int y2, int colour);
   void discard();

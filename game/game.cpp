@@ -40,9 +40,13 @@ Game::Game() {
   end = false;
 }
 
+// The registry does not delete the world's objects itself; they go here, while
+// the library they drew with is up. Then `libraryShutdown` shuts it down last.
 Game::~Game() {
-  allegro_exit();
+  clearWorld();
+  delete robot;
   destroyLock();
+  if (instance == this) instance = nullptr;
 }
 
 Game& Game::getInstance() { return *instance; }
@@ -138,45 +142,6 @@ void Game::lockControl() {
 }
 
 namespace {
-constexpr int largestMapSide = 32768;  // pixels; keeps the collision map's memory bounded
-// Pixels; float positions hold every whole pixel up to here, and boxes built
-// from them stay far from the limits of int.
-constexpr int farthestPiece = 1 << 24;
-
-enum PieceType { SolidPiece = 0, DecorationPiece = 1 };
-
-struct MapHeader {
-  int type = 0;
-  int width = 0;
-  int height = 0;
-  int red = 0;
-  int green = 0;
-  int blue = 0;
-  int count = 0;
-};
-
-struct PieceRecord {
-  std::string name;
-  int layer = 0;
-  int type = 0;
-  int x = 0;
-  int y = 0;
-  int unused[4] = {};
-};
-
-bool readHeader(std::istream& in, MapHeader& h) {
-  in >> h.type >> h.width >> h.height >> h.red >> h.green >> h.blue >> h.count;
-  return !in.fail() && h.width >= 1 && h.width <= largestMapSide && h.height >= 1 && h.height <= largestMapSide;
-}
-
-bool withinReach(int position) { return -farthestPiece <= position && position <= farthestPiece; }
-
-bool readPiece(std::istream& in, PieceRecord& p) {
-  in >> p.name >> p.layer >> p.type >> p.x >> p.y;
-  for (int& field : p.unused) in >> field;
-  return !in.fail() && withinReach(p.x) && withinReach(p.y);
-}
-
 int colourComponent(int c) { return std::clamp(c, 0, 255); }
 
 Object* createPiece(const PieceRecord& record) {
@@ -188,40 +153,43 @@ Object* createPiece(const PieceRecord& record) {
 }
 }  // namespace
 
-// The header is read and checked before anything is wiped, so a file that is
-// not a map leaves the world as it was. A damaged piece list keeps the pieces
-// read before the damage.
+// The whole file is read and judged before anything is wiped, so a file that
+// is not a map leaves the world as it was. A damaged piece list keeps the
+// pieces read before the damage.
 bool Game::loadMap(const char* file) {
   std::ifstream in(file);
   if (!in) {
     std::printf("Cannot open map file %s\n", file);
     return false;
   }
-  MapHeader header;
-  if (!readHeader(in, header)) {
-    std::printf("Map file %s has no valid header (type, size of 1 to %d pixels, colour, count); not loaded\n", file,
-                largestMapSide);
+  MapFile map = readMapFile(in, file);
+  if (!map.hasValidHeader) {
+    std::printf("%s\n", map.problem.c_str());
     return false;
   }
+  clearWorld();
+  buildWorld(map);
+  if (!map.problem.empty()) std::printf("%s\n", map.problem.c_str());
+  return true;
+}
+
+void Game::clearWorld() {
   players.clear();
   dialog.hide();
   objectSystem.cleanupObjects();
   eventSystem.clear();
   mainPlayer = nullptr;
   mapSystem.setFollowObject(nullptr);
+}
+
+void Game::buildWorld(const MapFile& map) {
+  const MapHeader& header = map.header;
   mapSystem.initialize(header.width, header.height);
   blockSystem.initialize(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
-  for (int i = 0; i < header.count; ++i) {
-    PieceRecord record;
-    if (!readPiece(in, record)) {
-      std::printf("Map file %s: piece record %d cannot be read or lies too far out; the pieces from it on are left out\n", file, i + 1);
-      break;
-    }
+  for (const PieceRecord& record : map.pieces)
     if (record.type == SolidPiece || record.type == DecorationPiece) objectSystem.addObject(createPiece(record));
-  }
-  return true;
 }
 
 }  // namespace Zendrik

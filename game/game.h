@@ -88,9 +88,19 @@ class Game {
 
  private:
   void gameLoop();
+  void clearWorld();
+  void buildWorld(const MapFile& map);
   void drawInterface(BITMAP* buffer);
   FrameStatus takeStatus();
 
+  // Declared first, so destroyed last: every other member frees its bitmaps
+  // and samples while the library is still up.
+  struct LibraryShutdown {
+    LibraryShutdown() = default;
+    ~LibraryShutdown() { allegro_exit(); }
+    LibraryShutdown(const LibraryShutdown&) = delete;
+    LibraryShutdown& operator=(const LibraryShutdown&) = delete;
+  } libraryShutdown;
   Screen screen;
   InputSystem inputSystem;
   MapSystem mapSystem;

@@ -1,8 +1,48 @@
 #include "mapsystem.h"
 
+#include <utility>
+
 #include "object.h"
 
 namespace Zendrik {
+
+namespace {
+bool readHeader(std::istream& in, MapHeader& h) {
+  in >> h.type >> h.width >> h.height >> h.red >> h.green >> h.blue >> h.count;
+  return !in.fail() && h.width >= 1 && h.width <= largestMapSide && h.height >= 1 && h.height <= largestMapSide &&
+         static_cast<long long>(h.width) * h.height <= largestMapArea;
+}
+
+bool withinReach(int position) { return -farthestPiece <= position && position <= farthestPiece; }
+
+bool readPiece(std::istream& in, PieceRecord& p) {
+  in >> p.name >> p.layer >> p.type >> p.x >> p.y;
+  for (int& field : p.unused) in >> field;
+  return !in.fail() && withinReach(p.x) && withinReach(p.y);
+}
+}  // namespace
+
+// The records vector grows only with records actually read, so a count far
+// beyond the file's length costs nothing.
+MapFile readMapFile(std::istream& in, const std::string& fileName) {
+  MapFile map;
+  map.hasValidHeader = readHeader(in, map.header);
+  if (!map.hasValidHeader) {
+    map.problem = "Map file " + fileName + " has no valid header (type, size of 1 to " + std::to_string(largestMapSide) +
+                  " pixels a side and " + std::to_string(largestMapArea) + " in all, colour, count); not loaded";
+    return map;
+  }
+  for (int i = 0; i < map.header.count; ++i) {
+    PieceRecord record;
+    if (!readPiece(in, record)) {
+      map.problem = "Map file " + fileName + ": piece record " + std::to_string(i + 1) +
+                    " cannot be read or lies too far out; the pieces from it on are left out";
+      break;
+    }
+    map.pieces.push_back(std::move(record));
+  }
+  return map;
+}
 
 void MapSystem::initialize(int w, int h) {
   mapWidth = w;

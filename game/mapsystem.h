@@ -3,9 +3,61 @@
 
 #include <allegro.h>
 
+#include <istream>
+#include <string>
+#include <vector>
+
 namespace Zendrik {
 
 class Object;
+
+// The map file: whitespace-separated fields, a header and then `count` piece
+// records. Reading it is kept apart from building the world, so that a file is
+// judged whole before anything is wiped, and so that the format can be tested
+// without a display.
+
+// Pixels on a side; the largest map a level has any use for.
+constexpr int largestMapSide = 32768;
+// Pixels in all: the collision map costs four bytes a pixel, so a header of a
+// few bytes can make a load take 256 MB at most, twice what the largest map
+// the benchmarks build (8000 x 4000) takes.
+constexpr long long largestMapArea = 1LL << 26;
+// Pixels; float positions hold every whole pixel up to here, and boxes built
+// from them stay far from the limits of int.
+constexpr int farthestPiece = 1 << 24;
+
+enum PieceType { SolidPiece = 0, DecorationPiece = 1 };
+
+struct MapHeader {
+  int type = 0;
+  int width = 0;
+  int height = 0;
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  int count = 0;
+};
+
+struct PieceRecord {
+  std::string name;
+  int layer = 0;
+  int type = 0;
+  int x = 0;
+  int y = 0;
+  int unused[4] = {};
+};
+
+struct MapFile {
+  bool hasValidHeader = false;
+  MapHeader header;
+  // The records read before the first damaged one, of every type.
+  std::vector<PieceRecord> pieces;
+  // The first problem, naming the file; empty when there was none.
+  std::string problem;
+};
+
+// Reads a whole map file from `in`; `fileName` only goes into the problem.
+MapFile readMapFile(std::istream& in, const std::string& fileName);
 
 // The map's size and background colour, and the camera: the window-sized
 // part of the map that is shown.

@@ -6,6 +6,7 @@ zendrik_packages=(
   liballegro4-dev libx11-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  clang libclang-rt-14-dev
 )
 
 zendrik_install_missing() {

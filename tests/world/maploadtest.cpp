@@ -127,6 +127,10 @@ TEST_F(MapLoadTest, FileWithoutAValidHeaderIsRefusedAndChangesNothing) {
       "0 900 -4 0 0 0 0",
       "0 32769 700 0 0 0 0",
       "0 99999999999 700 0 0 0 0",
+      // Collision maps too large to make, or too costly for a file of a few bytes.
+      "0 32768 32768 0 0 0 0",
+      "0 16384 16384 0 0 0 0",
+      "0 32768 16383 0 0 0 0",
   };
   for (const char* header : headers) {
     std::string printed;
@@ -142,6 +146,39 @@ TEST_F(MapLoadTest, FileWithoutAValidHeaderIsRefusedAndChangesNothing) {
   printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("no-such.map"), std::string::npos) << printed;
   EXPECT_EQ(objects().getObjectCount(), 1);
+}
+
+TEST_F(MapLoadTest, TheLargestBenchmarkMapGetsItsWholeCollisionMap) {
+  ASSERT_TRUE(load("0 8000 4000 0 0 0 1 wall.bmp 1 0 7950 3970 0 0 0 0"));
+  BITMAP* collisionMap = blocks().getBlockMap();
+  ASSERT_NE(collisionMap, nullptr);
+  EXPECT_EQ(collisionMap->w, 8000);
+  EXPECT_EQ(collisionMap->h, 4000);
+  EXPECT_EQ(pixelAt(collisionMap, 7950, 3970), (Rgb{255, 255, 255}));
+}
+
+// Whoever sizes a grid, the library is never asked for a bitmap whose byte
+// count its int arithmetic cannot hold.
+TEST(CollisionMapSizeTest, SizesTheLibraryCannotHoldGiveNoGridAndNoMap) {
+  const int sizes[][2] = {{32768, 32768}, {65536, 8192}, {2147483647, 2147483647}, {0, 600}, {800, -1}};
+  for (const auto& size : sizes) {
+    Zendrik::BlockSystem grid;
+    testing::internal::CaptureStdout();
+    grid.initialize(size[0], size[1]);
+    std::fflush(stdout);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(grid.getBlockMap(), nullptr) << size[0] << "x" << size[1];
+    EXPECT_EQ(grid.getRows(), 0);
+    EXPECT_EQ(grid.getCols(), 0);
+    EXPECT_NE(printed.find("cannot be made"), std::string::npos) << printed;
+    Object wall;
+    wall.setX(10).setY(10).setWidth(40).setHeight(40);
+    wall.setCollidable(true);
+    grid.addObject(&wall);
+    int x = 0, y = 0;
+    EXPECT_FALSE(grid.checkLineCollision(-1, 0, 0, 100, 100, &x, &y));
+    EXPECT_EQ(grid.getObjectByPosition(20, 20), nullptr);
+  }
 }
 
 TEST_F(MapLoadTest, DamagedPieceListKeepsThePiecesReadBeforeTheDamage) {
