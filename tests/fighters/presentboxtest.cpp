@@ -54,6 +54,15 @@ TEST_F(PresentBoxTest, TheMainPlayerPicksItUpOnceAndStops) {
   EXPECT_EQ(objects().getObjectById(id), nullptr) << "removed at the end of the frame";
 }
 
+TEST_F(PresentBoxTest, AnInvisibleTriggerAreaIsTouchedLikeABox) {
+  auto* area = new PresentBox;
+  area->setX(400).setY(floorTop - 80 + 1).setWidth(40).setHeight(80);
+  objects().addObject(area);
+  Player* taker = addStandingFighter(340);
+  game().setMainPlayer(taker);
+  EXPECT_EQ(walkIntoBox(taker, area).size(), 1u);
+}
+
 TEST_F(PresentBoxTest, OthersPickNothingUp) {
   struct Case {
     const char* what;
