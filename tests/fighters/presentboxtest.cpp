@@ -28,8 +28,9 @@ class PresentBoxTest : public FighterTest {
   // Presents raised by walking `walker` right into a box for a second.
   std::deque<ScriptEvent*> walkIntoBox(Player* walker, PresentBox* box) {
     size_t before = presentEvents().size();
+    int id = box->getId();  // a box picked up is deleted at the end of its frame
     walker->moveRight(true);
-    for (int frame = 0; frame < 60 && !box->isDead(); ++frame) runFrames(1);
+    for (int frame = 0; frame < 60 && objects().getObjectById(id) != nullptr; ++frame) runFrames(1);
     std::deque<ScriptEvent*> raised = presentEvents();
     raised.erase(raised.begin(), raised.begin() + static_cast<long>(before));
     return raised;
@@ -78,6 +79,7 @@ TEST_F(PresentBoxTest, OthersPickNothingUp) {
   for (const Case& c : cases) {
     SetUp();
     PresentBox* box = addBox(400);
+    int id = box->getId();
     Player* walker = nullptr;
     if (c.computer) {
       auto* ai = new AIPlayer("Computer", "raider");
@@ -97,7 +99,7 @@ TEST_F(PresentBoxTest, OthersPickNothingUp) {
       walker->die();
     }
     EXPECT_TRUE(walkIntoBox(walker, box).empty()) << c.what;
-    EXPECT_FALSE(box->isDead()) << c.what;
+    EXPECT_EQ(objects().getObjectById(id), box) << c.what;
   }
 }
 
