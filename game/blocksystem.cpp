@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "player.h"
+#include "presentbox.h"
 
 namespace Zendrik {
 
@@ -18,25 +21,101 @@ constexpr int outsideMap = -1;  // what getpixel reads outside a bitmap
 // bitmap with too little memory behind it.
 constexpr long long largestBitmapBytes = INT_MAX;
 
-struct CollisionPoint {
-  bool collision;
-  int x;
-  int y;
-  int selfColor;
+// The points the library's line walker (do_line) visits from (x1, y1) to
+// (x2, y2), in its order: the major axis steps once per point, the minor one
+// to the nearest whole pixel, halves rounded on. Point k is known in closed
+// form, so a trace can start where the line enters the map however far out
+// script coordinates put its ends; 64 bits hold every step of a line between
+// two ints, and 128 bits the products of the closed form.
+class LinePoints {
+ public:
+  LinePoints(int x1, int y1, int x2, int y2) {
+    long long dx = static_cast<long long>(x2) - x1;
+    long long dy = static_cast<long long>(y2) - y1;
+    xMajor = std::llabs(dx) >= std::llabs(dy);
+    majorStart = xMajor ? x1 : y1;
+    minorStart = xMajor ? y1 : x1;
+    majorSign = (xMajor ? dx : dy) >= 0 ? 1 : -1;
+    minorSign = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    steps = std::llabs(xMajor ? dx : dy);
+    rise = std::llabs(xMajor ? dy : dx);
+  }
+
+  long long lastIndex() const { return steps; }
+  long long index() const { return current; }
+
+  void seek(long long k) {
+    current = k;
+    if (steps == 0) {
+      minorOffset = remainder = 0;
+      return;
+    }
+    __int128 numerator = static_cast<__int128>(2 * rise) * k + steps;
+    minorOffset = static_cast<long long>(numerator / (2 * steps));
+    remainder = static_cast<long long>(numerator % (2 * steps));
+  }
+
+  void next() {
+    ++current;
+    remainder += 2 * rise;
+    if (remainder >= 2 * steps) {
+      remainder -= 2 * steps;
+      ++minorOffset;
+    }
+  }
+
+  long long major() const { return majorStart + majorSign * current; }
+  long long minor() const { return minorStart + minorSign * minorOffset; }
+  long long x() const { return xMajor ? major() : minor(); }
+  long long y() const { return xMajor ? minor() : major(); }
+
+  // The indexes [first, end) of the points inside a w × h map. Each coordinate
+  // moves one way only, so they form one run.
+  std::pair<long long, long long> insideRun(int w, int h) {
+    long long first = std::max(firstIndexWhere([&] { return entered(x(), xSign(), w); }),
+                               firstIndexWhere([&] { return entered(y(), ySign(), h); }));
+    long long end = std::min(firstIndexWhere([&] { return left(x(), xSign(), w); }),
+                             firstIndexWhere([&] { return left(y(), ySign(), h); }));
+    return {first, std::max(first, end)};
+  }
+
+ private:
+  int xSign() const { return xMajor ? majorSign : minorSign; }
+  int ySign() const { return xMajor ? minorSign : majorSign; }
+  static bool entered(long long c, int sign, int size) { return sign > 0 ? c >= 0 : c < size; }
+  static bool left(long long c, int sign, int size) { return sign > 0 ? c >= size : c < 0; }
+
+  // The first index at which a condition that stays true once true holds; one
+  // past the last point if never.
+  template <typename Holds>
+  long long firstIndexWhere(Holds holds) {
+    long long low = 0;
+    long long high = steps + 1;
+    while (low < high) {
+      long long middle = low + (high - low) / 2;
+      seek(middle);
+      if (holds())
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    return low;
+  }
+
+  bool xMajor;
+  long long majorStart, minorStart;
+  int majorSign, minorSign;
+  long long steps;  // points less one
+  long long rise;   // minor distance
+  long long current = 0;
+  long long minorOffset = 0;
+  long long remainder = 0;  // of 2 × rise × index + steps over 2 × steps
 };
 
-// do_line hands its callback only an int, too small for a pointer, so the
-// line being traced is reached through this; used under the game lock only.
-CollisionPoint* tracedLine = nullptr;
-
-void checkPoint(BITMAP* bitmap, int x, int y, int) {
-  CollisionPoint& point = *tracedLine;
-  if (point.collision) return;
-  int pixel = getpixel(bitmap, x, y);
-  if (pixel == 0 || pixel == point.selfColor) return;
-  point.collision = true;
-  point.x = x;
-  point.y = y;
+bool reportPoint(const LinePoints& line, int* cx, int* cy) {
+  *cx = static_cast<int>(line.x());
+  *cy = static_cast<int>(line.y());
+  return true;
 }
 }  // namespace
 
@@ -57,6 +136,7 @@ bool BlockSystem::fitsTheLibrary(int mapw, int maph) {
 void BlockSystem::initialize(int mapw, int maph) {
   discard();
   blockColor = makecol(255, 255, 255);
+  teams.clear();
   iterating = false;
   if (!fitsTheLibrary(mapw, maph)) {
     std::printf("A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing\n",
@@ -90,6 +170,42 @@ void BlockSystem::outline(int x1, int y1, int x2, int y2, int colour) {
   if (blockMap != nullptr) rect(blockMap, x1, y1, x2 - 1, y2 - 1, colour);
 }
 
+// A box without area would still leave a 2 × 2 mark that stops lines in mid
+// air, and erasing it would punch holes in floors; an invisible trigger area
+// must stop no bullet and block no sight. Both still touch bodies.
+bool BlockSystem::marksMap(Object* o, int x1, int y1, int x2, int y2) {
+  if (x2 <= x1 || y2 <= y1) return false;
+  auto* box = dynamic_cast<PresentBox*>(o);
+  return box == nullptr || !box->isHidden();
+}
+
+int BlockSystem::outlineColour(Object* o) {
+  auto* player = dynamic_cast<Player*>(o);
+  return player != nullptr ? teamOutline(player->getColor()) : blockColor;
+}
+
+// A team value that the map uses as a marker (black, the outline white, the
+// library's outside), that its depth cannot hold, or that an earlier team
+// already took would make fighters unhittable, let bullets through walls or
+// merge two teams: such a team gets the first colour nobody has.
+int BlockSystem::teamOutline(int team) {
+  for (const auto& [value, outline] : teams)
+    if (value == team) return outline;
+  int outline = team;
+  for (int candidate = 1; !isFreeOutline(outline); ++candidate) outline = candidate;
+  teams.emplace_back(team, outline);
+  return outline;
+}
+
+bool BlockSystem::isFreeOutline(int colour) const {
+  if (colour == 0 || colour == blockColor || colour == outsideMap) return false;
+  int depth = blockMap != nullptr ? bitmap_color_depth(blockMap) : get_color_depth();
+  if (depth < 32 && (colour < 0 || colour >= 1 << depth)) return false;
+  for (const auto& team : teams)
+    if (team.second == colour) return false;
+  return true;
+}
+
 void BlockSystem::addObject(Object* o) {
   const Rect& r = o->getRectangle();
   addObject(o, r.x1, r.y1, r.x2, r.y2);
@@ -109,8 +225,7 @@ bool BlockSystem::mayChange(Object* o, const char* refusal) {
 void BlockSystem::addObject(Object* o, int x1, int y1, int x2, int y2) {
   if (!mayChange(o, "You should not addObject while iterating.")) return;
   forEachBlock(x1, y1, x2, y2, [o](std::vector<Object*>& block) { block.push_back(o); });
-  Player* player = dynamic_cast<Player*>(o);
-  outline(x1, y1, x2, y2, player != nullptr ? player->getColor() : blockColor);
+  if (marksMap(o, x1, y1, x2, y2)) outline(x1, y1, x2, y2, outlineColour(o));
 }
 
 void BlockSystem::removeObject(Object* o) {
@@ -124,7 +239,7 @@ void BlockSystem::removeObject(Object* o, int x1, int y1, int x2, int y2) {
     auto found = std::find(block.begin(), block.end(), o);
     if (found != block.end()) block.erase(found);
   });
-  outline(x1, y1, x2, y2, makecol(0, 0, 0));
+  if (marksMap(o, x1, y1, x2, y2)) outline(x1, y1, x2, y2, makecol(0, 0, 0));
 }
 
 bool BlockSystem::checkCollision(Object* o) {
@@ -143,16 +258,27 @@ bool BlockSystem::checkCollision(Object* o, int x1, int y1, int x2, int y2) {
   return collision;
 }
 
+// Visits only the map's points and the first point outside it, which stops
+// the line unless `col` is -1: no coordinate makes a trace long. Every point
+// visited lies in the map or next to it, or is the line's first end, so its
+// coordinates fit an int.
 bool BlockSystem::checkLineCollision(int col, int x1, int y1, int x2, int y2, int* cx, int* cy) {
   if (blockMap == nullptr) return false;
-  CollisionPoint point{false, 0, 0, col};
-  tracedLine = &point;
-  do_line(blockMap, x1, y1, x2, y2, 0, checkPoint);
-  tracedLine = nullptr;
-  if (!point.collision) return false;
-  *cx = point.x;
-  *cy = point.y;
-  return true;
+  int self = teamOutline(col);
+  bool outsideStops = col != outsideMap;
+  LinePoints line(x1, y1, x2, y2);
+  auto [first, end] = line.insideRun(blockMap->w, blockMap->h);
+  bool startsOutside = first > 0 || first == end;
+  if (startsOutside && outsideStops) {
+    line.seek(0);
+    return reportPoint(line, cx, cy);
+  }
+  for (line.seek(first); line.index() < end; line.next()) {
+    int pixel = getpixel(blockMap, static_cast<int>(line.x()), static_cast<int>(line.y()));
+    if (pixel != 0 && pixel != self) return reportPoint(line, cx, cy);
+  }
+  if (!outsideStops || end > line.lastIndex()) return false;
+  return reportPoint(line, cx, cy);
 }
 
 Object* BlockSystem::getObjectByPosition(int x, int y) {

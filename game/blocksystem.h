@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <utility>
 #include <vector>
 
 namespace Zendrik {
@@ -10,7 +11,9 @@ namespace Zendrik {
 class Object;
 
 // The spatial index of collidable objects, cut into square blocks, and the
-// collision map on which their boxes are outlined for tracing lines of fire.
+// collision map on which their boxes are outlined for tracing lines of fire:
+// white for ordinary objects, one colour per team for fighters, so that a
+// team's own lines pass its members.
 class BlockSystem {
  public:
   BlockSystem() = default;
@@ -27,8 +30,9 @@ class BlockSystem {
   void removeObject(Object* o, int x1, int y1, int x2, int y2);
   bool checkCollision(Object* o);
   bool checkCollision(Object* o, int x1, int y1, int x2, int y2);
-  // Walks the line over the collision map; pixels of colour `col` let it
-  // pass, and so do points outside the map when `col` is -1.
+  // Walks the line over the collision map, as the library's line walker
+  // would, to its first hit; the outline of team `col` lets it pass, and so do
+  // points outside the map when `col` is -1.
   bool checkLineCollision(int col, int x1, int y1, int x2, int y2, int* cx, int* cy);
   Object* getObjectByPosition(int x, int y);
   void draw(BITMAP* dest, int x, int y);
@@ -46,6 +50,10 @@ class BlockSystem {
   // Whether the library can make a collision map of this size at the current colour depth.
   static bool fitsTheLibrary(int mapw, int maph);
   bool mayChange(Object* o, const char* refusal);
+  bool marksMap(Object* o, int x1, int y1, int x2, int y2);
+  int outlineColour(Object* o);
+  int teamOutline(int team);
+  bool isFreeOutline(int colour) const;
   void outline(int x1, int y1, int x2, int y2, int colour);
   void discard();
 
@@ -57,6 +65,7 @@ class BlockSystem {
   std::vector<std::vector<Object*>> blocks;  // rows * cols lists, row by row
   BITMAP* blockMap = nullptr;
   int blockColor = 0;
+  std::vector<std::pair<int, int>> teams;  // team value and its outline colour, in order of first use
 };
 
 }  // namespace Zendrik

@@ -1,12 +1,27 @@
 #include "infobar.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game.h"
+#include "player.h"
+#include "weapon.h"
 
 namespace Zendrik {
 
 namespace {
+constexpr int backdropAlpha = 200;  // of 255
+constexpr int barsX = 128;          // screen pixels, like every place below
+constexpr int healthY = 52;
+constexpr int armourY = 70;
+constexpr int reserveX = 392;
+constexpr int reserveY = 30;
+constexpr int clipY = 50;
+constexpr int clipPitch = 8;  // icons wider than this overlap
+constexpr int iconX = 275;
+constexpr int iconY = 15;
+constexpr int fullBar = 100;  // percent
+
 void destroyIfAny(BITMAP* bitmap) {
   if (bitmap != nullptr) destroy_bitmap(bitmap);
 }
@@ -36,8 +51,51 @@ void InfoBar::initialize() {
   visible = false;
 }
 
-void InfoBar::draw(BITMAP*) {
+void InfoBar::draw(BITMAP* dest) {
   if (!visible) return;
+  Player* shown = Game::getInstance().getMainPlayer();
+  Weapon* weapon = shown != nullptr ? shown->getCurrentWeapon() : nullptr;
+  if (shown != nullptr) copyValues(*shown, weapon);
+  set_trans_blender(0, 0, 0, backdropAlpha);
+  draw_trans_sprite(dest, back, 0, 0);
+  drawBar(dest, blood, healthY, bloodValue);
+  drawBar(dest, defend, armourY, defendValue);
+  if (weapon != nullptr) drawAmmunition(dest);
+  if (BITMAP* icon = weaponIcon()) draw_sprite(dest, icon, iconX, iconY);
+}
+
+void InfoBar::copyValues(const Player& shown, const Weapon* weapon) {
+  bloodValue = shown.getHealth();
+  defendValue = shown.getDefend();
+  equipment = shown.getEquipment();
+  if (weapon == nullptr) return;
+  bulletCount = weapon->getBulletCurrent();
+  backupCount = weapon->getBulletTotal() - weapon->getBulletCurrent();
+}
+
+// Both bars take their size from the armour image. The value is clamped first,
+// so that no health a script sets can overflow the product.
+void InfoBar::drawBar(BITMAP* dest, BITMAP* image, int y, int value) {
+  int width = defend->w * std::clamp(value, 0, fullBar) / fullBar;
+  blit(image, dest, 0, 0, barsX, y, width, defend->h);
+}
+
+void InfoBar::drawAmmunition(BITMAP* dest) {
+  textprintf_ex(dest, font, reserveX, reserveY, makecol(255, 255, 255), -1, "%d", backupCount);
+  for (int i = 0; i < bulletCount; ++i) draw_sprite(dest, bullet, reserveX + clipPitch * i, clipY);
+}
+
+BITMAP* InfoBar::weaponIcon() const {
+  switch (equipment) {
+    case EquipPistol:
+      return pistol;
+    case EquipGun:
+      return gun;
+    case EquipGrenade:
+      return grenade;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace Zendrik

@@ -5,10 +5,14 @@
 
 namespace Zendrik {
 
+class Player;
+class Weapon;
+
 // Weapon slots and weapon codes; the numbers index a fighter's slots.
 enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade = 3 };
 
-// The heads-up bar over the top-left of the screen.
+// The heads-up bar over the top-left of the screen: health and armour bars,
+// the reserve and the clip, and the selected weapon, always of the main player.
 class InfoBar {
  public:
   InfoBar() = default;
@@ -28,6 +32,11 @@ class InfoBar {
   bool isVisible() const { return visible; }
 
  private:
+  void copyValues(const Player& shown, const Weapon* weapon);
+  void drawBar(BITMAP* dest, BITMAP* image, int y, int value);
+  void drawAmmunition(BITMAP* dest);
+  BITMAP* weaponIcon() const;
+
   BITMAP* blood = nullptr;
   BITMAP* defend = nullptr;
   BITMAP* gun = nullptr;

@@ -2,7 +2,6 @@
 // screen positions (bars at x 128, rows 52 and 70; weapon icon at 275, 15;
 // ammunition from 392), so the backdrop is laid out around those places.
 #include <cmath>
-#include <functional>
 
 #include "assets.h"
 #include "paint.h"
@@ -145,8 +144,7 @@ BITMAP* robot() {
 }  // namespace
 
 bool writeGuiImages(const std::string& root) {
-  const std::string gui = root + "/image/gui/";
-  const std::pair<const char*, std::function<BITMAP*()>> images[] = {
+  return saveImages(root + "/image/gui/", {
       {"back.bmp", backdrop},
       {"blood.bmp", [] { return meter({90, 0, 8}, {255, 60, 50}); }},
       {"defend.bmp", [] { return meter({0, 30, 90}, {70, 170, 255}); }},
@@ -155,12 +153,5 @@ bool writeGuiImages(const std::string& root) {
       {"grenade.bmp", grenadeIcon},
       {"bullet.bmp", bulletIcon},
       {"ib.bmp", robot},
-  };
-  bool written = true;
-  for (const auto& [name, draw] : images) {
-    BITMAP* bmp = draw();
-    written = saveImage(gui + name, bmp) && written;
-    destroy_bitmap(bmp);
-  }
-  return written;
+  });
 }

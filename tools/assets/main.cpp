@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
   std::string root = argv[1];
   bool written = writeGuiImages(root);
   written = writeRoles(root) && written;
+  written = writePieces(root) && written;
+  written = writePresents(root) && written;
   written = writeSounds(root) && written;
   return written ? 0 : 1;
 }

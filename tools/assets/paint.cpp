@@ -64,3 +64,13 @@ bool saveImage(const std::string& path, BITMAP* bmp) {
   }
   return true;
 }
+
+bool saveImages(const std::string& dir, std::initializer_list<NamedImage> images) {
+  bool written = true;
+  for (const auto& [name, draw] : images) {
+    BITMAP* bmp = draw();
+    written = saveImage(dir + name, bmp) && written;
+    destroy_bitmap(bmp);
+  }
+  return written;
+}

@@ -3,7 +3,9 @@
 
 #include <allegro.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 // Small painting helpers for the content tool: colours as plain RGB, shading
 // done by interpolation so that the art reads as lit metal and glass.
@@ -27,5 +29,10 @@ void polygonOf(BITMAP* bmp, std::initializer_list<int> points, Colour colour);
 
 // Creates the folders of `path` and saves the bitmap; false on failure.
 bool saveImage(const std::string& path, BITMAP* bmp);
+
+// A picture by file name, drawn when it is written.
+using NamedImage = std::pair<const char*, std::function<BITMAP*()>>;
+// Draws and saves each picture into the folder `dir`; false if any failed.
+bool saveImages(const std::string& dir, std::initializer_list<NamedImage> images);
 
 #endif

@@ -1,0 +1,24 @@
+#ifndef ZENDRIK_PRESENTBOX_H
+#define ZENDRIK_PRESENTBOX_H
+
+#include "realbody.h"
+
+namespace Zendrik {
+
+// A pick-up placed by the script: the first touch by the living main player
+// raises "OnPresent" with the box's id and position, stops the player and
+// removes the box. Without a picture it is an invisible trigger area.
+class PresentBox final : public RealBody {
+ public:
+  PresentBox();
+
+  // Replaces the body's reaction: a box neither bounces nor comes to rest.
+  void handleCollision(int side, Object* other) override;
+
+  // An invisible trigger area touches bodies but stops no line of fire.
+  bool isHidden() const { return bitmap == nullptr; }
+};
+
+}  // namespace Zendrik
+
+#endif
