@@ -34,14 +34,14 @@ class Weapon : public Object {
   bool isReloading() const { return reloading; }
   Player* getOwner() const { return owner; }
   void setOwner(Player* p) { owner = p; }
-  // A negative amount takes bullets from the reserve, which stays between 0
-  // and what leaves the clip plus the reserve countable.
+  // A negative amount takes bullets away. The reserve stays between 0 and the
+  // most for which clip plus reserve still fits an int.
   void addBullets(int v);
   void reduceBullet();
 
-  // The velocity of `speed` pixels per tick from one point toward another that
-  // what a weapon fires leaves with. A target on the start point gives a
-  // leftward one, since the offset tells no direction.
+  // The velocity, `speed` pixels per tick long, with which what a weapon fires
+  // leaves one point toward another. A target on the start point shows no
+  // direction: it then leaves leftward.
   static Vector launchVelocity(int srcX, int srcY, int destX, int destY, float speed);
 
  protected:
