@@ -22,14 +22,7 @@ void AimSystem::move() {
   int y = getY();
   bool onScreen = x > 0 && x < camera.getClientWidth() && y > 0 && y < camera.getClientHeight();
   Player* mainPlayer = game.getMainPlayer();
-  // Moving the pointer makes the library drop the pointer motion that reaches it
-  // before the move's own echo. So the pointer is moved only when the crosshair
-  // has left the place where this frame's poll saw the pointer (a kick, or input
-  // that was not let through); warping it every frame would swallow the moves
-  // the player made since the poll.
-  InputSystem& input = game.getInputSystem();
-  bool crosshairLeftPointer = input.getPolledMouseX() != x || input.getPolledMouseY() != y;
-  if (onScreen && crosshairLeftPointer && mainPlayer != nullptr && mainPlayer->isAlive()) position_mouse(x, y);
+  if (onScreen && mainPlayer != nullptr && mainPlayer->isAlive()) game.getInputSystem().movePointerTo(x, y);
   frontSight->move();
 }
 

@@ -19,8 +19,8 @@ class AimSystem {
   void setY(int y);
   int getX() const;
   int getY() const;
-  // Pins the mouse pointer to the crosshair while the main player lives, so
-  // that recoil really moves the aim; then lets the crosshair settle.
+  // Has the input unit keep the mouse pointer on the crosshair while the main
+  // player lives, so that recoil really moves the aim; then lets it settle.
   void move();
   void draw(BITMAP* dest);
   void jump(int dist);

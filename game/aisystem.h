@@ -7,7 +7,7 @@ namespace Zendrik {
 
 class Player;
 
-// Room for shared computer-player planning; each computer fighter decides alone.
+// Room for shared computer-player planning; there are no computer fighters yet.
 class AISystem {
  private:
   std::vector<Player*> aiPlayers;

@@ -9,10 +9,9 @@ namespace Zendrik {
 namespace {
 // The main player's id, or nothing when there is no main player.
 bool readMainPlayerId(Game& game, int& id) {
-  lockGame();
+  std::lock_guard<std::mutex> hold(gameLock);
   Player* mainPlayer = game.getMainPlayer();
   if (mainPlayer != nullptr) id = mainPlayer->getPlayerId();
-  unlockGame();
   return mainPlayer != nullptr;
 }
 }  // namespace

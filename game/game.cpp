@@ -79,7 +79,7 @@ void Game::gameLoop() {
 }
 
 FrameStatus Game::updateFrame(BITMAP* buffer) {
-  lockGame();
+  std::lock_guard<std::mutex> hold(gameLock);
   eventSystem.handleEvents();
   objectSystem.moveObjects();
   aimSystem.move();
@@ -88,9 +88,7 @@ FrameStatus Game::updateFrame(BITMAP* buffer) {
   drawInterface(buffer);
   objectSystem.removeDeadObjects();
   if (mainPlayer != nullptr) mapSystem.moveClientTo(mainPlayer->getCentralX(), mainPlayer->getCentralY());
-  FrameStatus status = takeStatus();
-  unlockGame();
-  return status;
+  return takeStatus();
 }
 
 void Game::drawInterface(BITMAP* buffer) {

@@ -19,7 +19,8 @@ struct Binding {
   EventAction action;
 };
 
-// Polled in this order, so that one poll queues buttons before keys.
+// Polled in this order after the pointer, and one poll queues its events in
+// the same order: the two buttons, then the keys as listed.
 const Binding bindings[] = {
     {leftButton, 0, FireAction},         {rightButton, 0, AidAction},
     {0, KEY_A, GoLeftAction},            {0, KEY_D, GoRightAction},
@@ -59,6 +60,15 @@ void InputSystem::pollPointer() {
   send(AimAction, false, (x << 16) | y);
   oldMouseX = x;
   oldMouseY = y;
+}
+
+// Moving the pointer makes the library drop the pointer motion that reaches it
+// before the move's own echo. So it is moved only when it is asked to leave the
+// place where the poll saw it (a kick of the crosshair, or input that was not
+// let through); moving it every frame would swallow the moves the player made
+// since the poll.
+void InputSystem::movePointerTo(int x, int y) {
+  if (x != oldMouseX || y != oldMouseY) position_mouse(x, y);
 }
 
 void InputSystem::pressKey(EventAction a) {

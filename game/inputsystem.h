@@ -17,9 +17,9 @@ class InputSystem {
   void pressKey(EventAction a);
   void freeKey(EventAction a);
   bool isKeyDown(EventAction a) const { return eventKey[a]; }
-  // Where the pointer was when it was last polled.
-  int getPolledMouseX() const { return oldMouseX; }
-  int getPolledMouseY() const { return oldMouseY; }
+  // Puts the pointer at (x, y) unless the last poll saw it there. The poll's
+  // record stays, so the next poll turns the move into an aim event.
+  void movePointerTo(int x, int y);
 
  private:
   void pollPointer();

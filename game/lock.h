@@ -6,7 +6,8 @@
 namespace Zendrik {
 
 // The game lock: the main loop holds it for the simulation and world drawing of
-// each frame, the script thread's built-ins for each piece of game-state work.
+// each frame, any other thread for each piece of game-state work. Hold it with a
+// scoped guard (std::lock_guard on gameLock), so that every way out releases it.
 // It is not recursive; nobody holds it across a call that takes it again.
 extern std::mutex gameLock;
 

@@ -7,8 +7,7 @@
 int main() {
   // Line-buffered, so that whoever reads our output through a pipe sees each line at once.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  // Owned by nobody: the library's exit handler shuts the library down, and
-  // the script thread may still read the game while the process ends.
+  // Owned by nobody: the library's exit handler shuts the library down.
   auto* game = new Zendrik::Game;
   std::printf("Starting Zendrik ...\n");
   set_window_title("Collision Test");

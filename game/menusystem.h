@@ -3,7 +3,7 @@
 
 namespace Zendrik {
 
-// Room for a menu; the game starts straight into its level script.
+// Room for a menu; the game starts straight into play.
 class MenuSystem {};
 
 }  // namespace Zendrik

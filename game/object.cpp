@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "realbody.h"
-
 namespace {
 // Components smaller than this (pixels per frame, or pixels) are snapped to
 // zero by vector addition.
@@ -46,12 +44,11 @@ bool Rect::operator==(const Rect& b) const { return x1 == b.x1 && x2 == b.x2 && 
 
 namespace Zendrik {
 
-int objectIdGenerator = 1;
+std::atomic<int> objectIdGenerator{1};
 
 Object::Object() : id(objectIdGenerator++) { Object::stop(); }
 
 Object::~Object() {
-  for (RealBody* body : standers) body->boardDeleted();
   if (bitmap != nullptr) destroy_bitmap(bitmap);
   bitmap = nullptr;
 }
@@ -74,21 +71,14 @@ void Object::stop() {
 
 void Object::die() { dead = true; }
 
-bool Object::collide(Object* o) { return collideAs(nullptr, o); }
+bool Object::overlaps(const Rect& a, const Rect& b) {
+  return b.x1 <= a.x2 && b.y1 <= a.y2 && b.x2 >= a.x1 && b.y2 >= a.y1;
+}
 
-bool Object::collideAs(RealBody* body, Object* o) {
+bool Object::collide(Object* o) {
   Rect a = getRectangle();
   Rect b = o->getRectangle();
-  bool overlap = b.x1 <= a.x2 && b.y1 <= a.y2 && b.x2 >= a.x1 && b.y2 >= a.y1;
-  bool standingOnOther = body != nullptr && body->getBoard() == o;
-  if (!overlap) {
-    if (standingOnOther) {
-      body->setFree(true);
-      body->setBoard(nullptr);
-    }
-    return false;
-  }
-  if (standingOnOther) return true;
+  if (!overlaps(a, b)) return false;
   int dy1 = std::abs(a.y1 - b.y2);
   int dy2 = std::abs(a.y2 - b.y1);
   int dx1 = std::abs(a.x1 - b.x2);

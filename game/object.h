@@ -3,7 +3,7 @@
 
 #include <allegro.h>
 
-#include <vector>
+#include <atomic>
 
 // A two-dimensional vector of positions, speeds and forces. Addition snaps
 // components below 0.1 to zero, which is what brings moving bodies to rest.
@@ -40,10 +40,9 @@ enum MapLayer : int { BackgroundLayer = 0, ObjectLayer = 1, EffectLayer = 2 };
 
 namespace Zendrik {
 
-class RealBody;
-
-// Ids are never reused, so scripts can name objects safely.
-extern int objectIdGenerator;
+// Ids are never reused, so scripts can name objects safely. Atomic, because
+// objects are created on the main thread and on the script thread.
+extern std::atomic<int> objectIdGenerator;
 
 // Contact codes for handleCollision, from the receiver's point of view.
 enum CollisionSide { OtherOnRight = 0, OtherOnLeft = 1, OtherAbove = 2, OtherBelow = 3 };
@@ -100,9 +99,8 @@ class Object {
   bool loadImage(const char* file);
 
  protected:
-  // The collision of a mover that is `body` when it is a physical body, which
-  // keeps its contact with what it stands on.
-  bool collideAs(RealBody* body, Object* o);
+  // Inclusive on every edge: boxes that share a row or column touch.
+  static bool overlaps(const Rect& a, const Rect& b);
 
   BITMAP* bitmap = nullptr;
   int width = 0;
@@ -121,15 +119,9 @@ class Object {
   int id;
 
  private:
-  friend class RealBody;
-
   void updateRectangle();
   void resolveVertically(Object* other, const Rect& a, const Rect& b, int dy1, int dy2);
   void resolveHorizontally(Object* other, const Rect& a, const Rect& b, int dx1, int dx2);
-
-  // Bodies whose board this object is; they are set free when it is deleted,
-  // so that no body keeps a reference to a deleted board.
-  std::vector<RealBody*> standers;
 };
 
 }  // namespace Zendrik

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "object.h"
 #include "player.h"
+#include "realbody.h"
 
 namespace Zendrik {
 
@@ -65,15 +66,14 @@ void ObjectSystem::drawObjects(BITMAP* dest, int x, int y) {
 
 void ObjectSystem::removeDeadObjects() {
   iterating = true;
-  BlockSystem& blocks = Game::getInstance().getBlockSystem();
   size_t kept = 0;
   for (Object* o : objects) {
     if (!o->isDead()) {
       objects[kept++] = o;
       continue;
     }
-    if (o->isCollidable()) blocks.removeObject(o);
-    delete o;
+    if (o->isCollidable()) Game::getInstance().getBlockSystem().removeObject(o);
+    deleteObject(o);
   }
   objects.resize(kept);
   iterating = false;
@@ -84,8 +84,14 @@ void ObjectSystem::removeDeadObjects() {
 }
 
 void ObjectSystem::cleanupObjects() {
-  for (Object* o : objects) delete o;
+  for (Object* o : objects) deleteObject(o);
   objects.clear();
+}
+
+// No body may keep a deleted object as its board.
+void ObjectSystem::deleteObject(Object* o) {
+  RealBody::freeStandersOf(o);
+  delete o;
 }
 
 Object* ObjectSystem::getObjectById(int id) {

@@ -29,6 +29,7 @@ class ObjectSystem {
  private:
   void moveObject(Object* o);
   void releaseBody(RealBody* body);
+  void deleteObject(Object* o);
 
   std::vector<Object*> objects;
   bool iterating = false;

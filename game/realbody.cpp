@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace Zendrik {
 
@@ -12,6 +13,14 @@ template <typename T>
 void eraseFirst(std::vector<T*>& list, T* item) {
   auto found = std::find(list.begin(), list.end(), item);
   if (found != list.end()) list.erase(found);
+}
+
+// Every board with the bodies standing on it, so that an owner deleting an
+// object finds its standers without walking the world. Kept by setBoard, the
+// one writer of a body's board; used under the game lock only.
+std::unordered_map<const Object*, std::vector<RealBody*>>& standersByBoard() {
+  static std::unordered_map<const Object*, std::vector<RealBody*>> index;
+  return index;
 }
 }  // namespace
 
@@ -36,9 +45,25 @@ RealBody& RealBody::setFree(bool f) {
 
 void RealBody::setBoard(Object* o) {
   if (on == o) return;
-  if (on != nullptr) eraseFirst(on->standers, this);
+  auto& index = standersByBoard();
+  if (on != nullptr) {
+    auto standers = index.find(on);
+    eraseFirst(standers->second, this);
+    if (standers->second.empty()) index.erase(standers);
+  }
   on = o;
-  if (on != nullptr) on->standers.push_back(this);
+  if (on != nullptr) index[on].push_back(this);
+}
+
+void RealBody::freeStandersOf(const Object* board) {
+  auto& index = standersByBoard();
+  auto standers = index.find(board);
+  if (standers == index.end()) return;
+  for (RealBody* body : standers->second) {
+    body->on = nullptr;
+    body->free = true;
+  }
+  index.erase(standers);
 }
 
 void RealBody::addForce(const Vector& f) { acceleration += Vector(f.x / mass, f.y / mass); }
@@ -70,7 +95,14 @@ void RealBody::applyFriction() {
     velocity.x -= slowdown;
 }
 
-bool RealBody::collide(Object* o) { return collideAs(this, o); }
+// Against its own board an overlap is the resting contact, kept without a
+// push-out; no overlap means the body has stepped off.
+bool RealBody::collide(Object* o) {
+  if (o != on) return Object::collide(o);
+  if (overlaps(getRectangle(), o->getRectangle())) return true;
+  setFree(true);
+  return false;
+}
 
 void RealBody::handleCollision(int side, Object* other) {
   switch (side) {
@@ -104,12 +136,6 @@ void RealBody::land(Object* other) {
 void RealBody::carry(RealBody* body) {
   load.push_back(body);
   body->carriers.push_back(this);
-}
-
-// The board is being deleted and has already given up its list of standers.
-void RealBody::boardDeleted() {
-  on = nullptr;
-  free = true;
 }
 
 }  // namespace Zendrik

@@ -13,8 +13,8 @@ constexpr float gravityAccel = 0.12f;  // pixels per frame per frame, downward
 // halt on them and carries the bodies standing on it.
 //
 // Board and load are references, not ownership. They are kept safe against
-// deletion: a deleted object sets free the bodies standing on it, and a
-// deleted body leaves every load list it is in.
+// deletion: whoever deletes an object first sets free the bodies standing on
+// it (freeStandersOf), and a deleted body leaves every load list it is in.
 class RealBody : public Object {
  public:
   RealBody();
@@ -34,22 +34,22 @@ class RealBody : public Object {
   void addMomentum(const Vector& p);
   // Sets free every body that landed on this one since the last release.
   void releaseRoad();
+  // Sets free, without touching `board`, every body whose board it is: for the
+  // owner that is about to delete it.
+  static void freeStandersOf(const Object* board);
 
  protected:
   int mass = 1;
   bool free = true;
-  Object* on = nullptr;
+  Object* on = nullptr;  // written by setBoard only, which keeps the standers' index
   // May list a body more than once, and bodies that have since moved on.
   std::vector<RealBody*> load;
   float frictionAccel = 0;
   bool stickToGround = false;
 
  private:
-  friend class Object;
-
   void land(Object* other);
   void applyFriction();
-  void boardDeleted();
   void carry(RealBody* body);
 
   // Bodies whose load lists this body, once per entry.

@@ -15,7 +15,7 @@ struct ScriptEvent {
   int y = 0;
 };
 
-// Runs the level script on its own thread beside the game loop, and queues the
+// Room for running the level script on its own thread; for now it queues the
 // game's script events for it. The queue is shared by both threads: callers of
 // raise hold the game lock.
 class ScriptSystem {

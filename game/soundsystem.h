@@ -8,7 +8,7 @@ namespace Zendrik {
 
 class Sound;
 
-// The game's named sounds, played by name from weapon and grenade code.
+// The game's named sounds, looked up and played by name.
 class SoundSystem {
  public:
   SoundSystem() = default;

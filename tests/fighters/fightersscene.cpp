@@ -4,13 +4,17 @@
 // level script, a second thread builds the scene under the game lock once the
 // window is open (images loaded before the video mode is set would keep the
 // wrong channel order), fades the screen in, and then every 100 ms reports the
-// main fighter, the crosshair and the box:
+// main fighter, the crosshair and the box. As the script thread is started by
+// the game once it has set itself up, this thread is started by the first
+// frame: before that the game's set-up writes its state without the lock.
+// Reports:
 //   scene: x=<centre x> vx=<speed> crosshair=<x>,<y> dialog=<0 or 1>
 #include <allegro.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -92,39 +96,49 @@ void buildScene(Game& game) {
   game.unlockControl();
 }
 
-// The camera is sized once the video mode is set, before the main loop starts.
-bool windowIsOpen(Game& game) {
-  lockGame();
-  bool open = game.getMapSystem().getClientWidth() > 0;
-  unlockGame();
-  return open;
+void report(Game& game) {
+  std::lock_guard<std::mutex> hold(gameLock);
+  Player* p = game.getMainPlayer();
+  AimSystem& crosshair = game.getAimSystem();
+  std::printf("scene: x=%d vx=%.2f crosshair=%d,%d dialog=%d\n", p->getCentralX(), p->getVelocity().x,
+              crosshair.getX(), crosshair.getY(), game.getDialog().isVisible() ? 1 : 0);
 }
 
 void stage(Game* game) {
-  while (game->isRunning() && !windowIsOpen(*game)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  lockGame();
-  buildScene(*game);
-  unlockGame();
+  {
+    std::lock_guard<std::mutex> hold(gameLock);
+    buildScene(*game);
+  }
   game->getScreen().fadeIn();
   while (game->isRunning()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    lockGame();
-    Player* p = game->getMainPlayer();
-    AimSystem& crosshair = game->getAimSystem();
-    std::printf("scene: x=%d vx=%.2f crosshair=%d,%d dialog=%d\n", p->getCentralX(), p->getVelocity().x,
-                crosshair.getX(), crosshair.getY(), game->getDialog().isVisible() ? 1 : 0);
-    unlockGame();
+    report(*game);
   }
 }
+
+// Starts the stage thread from its first move, which the main loop makes once
+// the game is set up, and leaves the world at the end of that frame.
+class Starter : public Object {
+ public:
+  explicit Starter(std::thread& stager) : stager(stager) {}
+  void move() override {
+    stager = std::thread(stage, &Game::getInstance());
+    die();
+  }
+
+ private:
+  std::thread& stager;
+};
 }  // namespace
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   auto* game = new Game;
   set_window_title("Collision Test");
-  std::thread monitor(stage, game);
+  std::thread stager;
+  game->getObjectSystem().addObject(new Starter(stager));
   bool started = game->start();
-  monitor.join();
+  if (stager.joinable()) stager.join();
   return started ? 0 : 1;
 }
 END_OF_MAIN()

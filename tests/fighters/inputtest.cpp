@@ -47,9 +47,8 @@ class InputTest : public FighterTest {
   }
   void poll() { game().getInputSystem().doInput(); }
   void dispatch() {
-    lockGame();
+    std::lock_guard<std::mutex> hold(gameLock);
     game().getEventSystem().handleEvents();
-    unlockGame();
   }
   std::vector<Queued> takeQueued() {
     std::vector<Queued> queued;
@@ -128,6 +127,14 @@ TEST_F(InputTest, AMoveAndAClickInOneFrameAimBeforeTheyFire) {
             (std::vector<Queued>{{AimAction, false, packed}, {FireAction, true, 0}, {GoRightAction, true, 0}}));
   poll();
   EXPECT_TRUE(takeQueued().empty());
+}
+
+TEST_F(InputTest, APointerMovedForTheCrosshairIsAimedAtByTheNextPoll) {
+  mainFighter();
+  game().getInputSystem().movePointerTo(350, 250);
+  EXPECT_EQ(std::make_pair(mouse_x, mouse_y), std::make_pair(350, 250));
+  poll();
+  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AimAction, false, (350 << 16) | 250}}));
 }
 
 TEST_F(InputTest, WithoutAMainPlayerNothingIsQueuedButTheKeysAreTracked) {

@@ -119,24 +119,11 @@ TEST(BodyTest, ReleaseRoadFreesEveryBodyThatLandedSinceTheLastRelease) {
   EXPECT_FALSE(stayer.isFree());
 }
 
-TEST(BodyTest, DeletedObjectsLeaveNoReferencesBehind) {
-  auto* board = new RealBody;
-  auto* rider = new RealBody;
-  RealBody onRider;
-  rider->handleCollision(otherBelow, board);
-  onRider.handleCollision(otherBelow, rider);
-  delete board;
-  EXPECT_TRUE(rider->isFree());
-  EXPECT_EQ(rider->getBoard(), nullptr);
-  EXPECT_EQ(onRider.getBoard(), rider);
-
+TEST(BodyTest, ADeletedBodyLeavesTheLoadListsItIsIn) {
   RealBody carrier;
   auto* passenger = new RealBody;
   passenger->handleCollision(otherBelow, &carrier);
   delete passenger;
-  delete rider;
-  EXPECT_TRUE(onRider.isFree());
-  EXPECT_EQ(onRider.getBoard(), nullptr);
   carrier.releaseRoad();  // must not reach the deleted passenger
 }
 

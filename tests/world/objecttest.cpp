@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,28 @@ TEST(ObjectTest, IdsCountUpAndAreNeverReused) {
   Object c;
   EXPECT_EQ(b.getId(), first + 1);
   EXPECT_EQ(c.getId(), first + 2);
+}
+
+// The main loop and the script thread both create objects.
+TEST(ObjectTest, IdsStayUniqueWhenThreadsCreateObjectsAtOnce) {
+  constexpr int threadCount = 4;
+  constexpr int objectsEach = 100000;
+  std::vector<std::vector<int>> ids(threadCount);
+  std::atomic<bool> go{false};
+  int before = Object().getId();
+  std::vector<std::thread> makers;
+  for (std::vector<int>& made : ids)
+    makers.emplace_back([&made, &go] {
+      while (!go) std::this_thread::yield();
+      for (int i = 0; i < objectsEach; ++i) made.push_back(Object().getId());
+    });
+  go = true;
+  for (std::thread& maker : makers) maker.join();
+  std::set<int> unique;
+  for (const std::vector<int>& made : ids) unique.insert(made.begin(), made.end());
+  ASSERT_EQ(unique.size(), static_cast<size_t>(threadCount * objectsEach));
+  EXPECT_EQ(*unique.begin(), before + 1);
+  EXPECT_EQ(*unique.rbegin(), before + threadCount * objectsEach);
 }
 
 TEST(ObjectTest, PixelPositionRoundsHalfUpAndTruncatesTowardZero) {

@@ -7,6 +7,8 @@
 namespace {
 
 using Zendrik::Object;
+using Zendrik::OtherBelow;
+using Zendrik::RealBody;
 
 // Counts how often the registry moves and draws it, and runs an optional
 // action from inside its move.
@@ -138,6 +140,41 @@ TEST_F(RegistryTest, DeadCollidableObjectsLeaveTheGridAndTheCollisionMap) {
   objects().removeDeadObjects();
   EXPECT_EQ(blocks().getObjectByPosition(310, 310), nullptr);
   EXPECT_EQ(ZendrikTest::pixelAt(blocks().getBlockMap(), 300, 300), (ZendrikTest::Rgb{0, 0, 0}));
+}
+
+// Bodies are set on their boards by hand: a landed body at rest is never
+// checked again, so it keeps its board wherever that board has gone.
+TEST_F(RegistryTest, DeletingAnObjectSetsFreeEveryBodyStandingOnIt) {
+  Object* piece = addPiece(100, 300, 300, 20);
+  RealBody* onPiece = addBody(120, 292, 8, 8);
+  RealBody* farAway = addBody(800, 100, 8, 8);
+  RealBody* carrier = addBody(300, 292, 20, 8);
+  RealBody* rider = addBody(305, 284, 8, 8);
+  for (RealBody* body : {onPiece, farAway, carrier}) body->handleCollision(OtherBelow, piece);
+  rider->handleCollision(OtherBelow, carrier);
+
+  carrier->die();
+  objects().removeDeadObjects();
+  EXPECT_TRUE(rider->isFree());
+  EXPECT_EQ(rider->getBoard(), nullptr);
+  EXPECT_EQ(onPiece->getBoard(), piece);
+
+  piece->die();
+  runFrames(1);
+  for (RealBody* body : {onPiece, farAway}) {
+    EXPECT_TRUE(body->isFree());
+    EXPECT_EQ(body->getBoard(), nullptr);
+  }
+}
+
+TEST_F(RegistryTest, CleanupSetsFreeTheBodiesItLeavesStanding) {
+  Object* piece = addPiece(100, 300, 300, 20);
+  RealBody unregistered;
+  unregistered.handleCollision(OtherBelow, piece);
+  objects().cleanupObjects();
+  EXPECT_TRUE(unregistered.isFree());
+  EXPECT_EQ(unregistered.getBoard(), nullptr);
+  loadEmptyMap(1000, 600);  // the grid still lists the deleted piece
 }
 
 }  // namespace
