@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 
+#include "gameclock.h"
 #include "player.h"
 
 namespace Zendrik {
 
 namespace {
 constexpr int largestRadius = 5;     // pixels
-constexpr int lifetimeSeconds = 60;  // wall clock
+constexpr int lifetimeSeconds = 60;  // game clock
 
 // 0 to speed − 1 times the blow's component, reversed; 0 half of the time.
 float throwComponent(float blow, int speed) {
@@ -19,7 +20,7 @@ float throwComponent(float blow, int speed) {
 }  // namespace
 
 Blood::Blood(int x, int y, const Vector& dir)
-    : radius(std::rand() % largestRadius + 1), color(makecol(255, 0, 0)), born(std::time(nullptr)) {
+    : radius(std::rand() % largestRadius + 1), color(makecol(255, 0, 0)), born(GameClock::seconds()) {
   setX(x).setY(y);
   setLifetime(lifetimeSeconds);
   float vx = throwComponent(dir.x, speed);
@@ -30,7 +31,7 @@ Blood::Blood(int x, int y, const Vector& dir)
 
 void Blood::move() {
   RealBody::move();
-  if (std::time(nullptr) - born >= lifetime) die();
+  if (GameClock::seconds() - born >= lifetime) die();
 }
 
 bool Blood::collide(Object* o) {

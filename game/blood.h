@@ -1,14 +1,12 @@
 #ifndef ZENDRIK_BLOOD_H
 #define ZENDRIK_BLOOD_H
 
-#include <ctime>
-
 #include "realbody.h"
 
 namespace Zendrik {
 
 // One drop spilled by a hit: thrown back against the blow, it falls, lies where
-// it lands and is removed after a minute of wall-clock time.
+// it lands and is removed after a minute of the game clock.
 class Blood : public RealBody {
  public:
   Blood(int x, int y, const Vector& dir);
@@ -24,7 +22,7 @@ class Blood : public RealBody {
   int radius;
   int color;
   int speed = 5;     // throw factor
-  std::time_t born;  // the drop's age is counted in the inherited lifetime, in seconds
+  int born;  // game-clock second; the drop's age is counted in the inherited lifetime, in seconds
 };
 
 }  // namespace Zendrik

@@ -6,6 +6,7 @@
 
 #include "blood.h"
 #include "game.h"
+#include "grenadethrown.h"
 #include "infobar.h"
 #include "weapon.h"
 
@@ -251,6 +252,14 @@ bool Player::hit(int x, int y, const Vector& dir) {
   return amount == headshotDamage;
 }
 
+void Player::hitBy(Player* attacker, int x, int y, const Vector& dir) {
+  bool wasAlive = isAlive();
+  bool headshot = hit(x, y, dir);
+  if (!wasAlive || isAlive() || attacker == nullptr) return;
+  attacker->addKills();
+  if (headshot) attacker->addHeadshots();
+}
+
 void Player::die() {
   health = 0;
   act(DyingState);
@@ -260,6 +269,9 @@ bool Player::collide(Object* o) {
   if (dynamic_cast<Blood*>(o) != nullptr) return false;
   Player* fighter = dynamic_cast<Player*>(o);
   if (fighter != nullptr && !fighter->isAlive()) return false;
+  // The grenade lets the thrower through when it moves; so must the thrower.
+  GrenadeThrown* grenade = dynamic_cast<GrenadeThrown*>(o);
+  if (grenade != nullptr && grenade->passesThrough(this)) return false;
   bool touched = RealBody::collide(o);
   // Checked after the contact is resolved: landing on a new floor is no bump.
   if (touched && o != getBoard()) playerActionOn = false;

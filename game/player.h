@@ -45,7 +45,7 @@ class Player : public RealBody {
   void draw(BITMAP* dest, int x, int y) override;
   void move() override;
   void die() override;
-  // Blood drops and fallen fighters are walked through.
+  // Blood drops, fallen fighters and the grenades of its own colour are walked through.
   bool collide(Object* o) override;
   virtual void doFire();
   virtual void doMoveLeft();
@@ -88,6 +88,9 @@ class Player : public RealBody {
 
   // Returns whether the hit was a headshot.
   bool hit(int x, int y, const Vector& dir);
+  // A hit by another's shot or blast: the kill it makes, and the headshot if it
+  // was one, are credited to the attacker. Hitting a corpse credits nothing.
+  void hitBy(Player* attacker, int x, int y, const Vector& dir);
 
   void setAction(const PlayerAction& a);
   void stopAction() { playerActionOn = false; }

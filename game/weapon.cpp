@@ -1,8 +1,11 @@
 #include "weapon.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "bullet.h"
+#include "game.h"
 #include "player.h"
 
 namespace Zendrik {
@@ -19,6 +22,12 @@ Weapon::Weapon(Player* owner, const std::string& name) : owner(owner) {
   loadImage(file.c_str());
 }
 
+Weapon::Weapon(Player* owner, const std::string& name, int clip, int pace, int reloadTicks) : Weapon(owner, name) {
+  bulletsPerClip = clip;
+  fireInterval = pace;
+  reloadTime = reloadTicks;
+}
+
 // A target on the owner's centre gives no direction: the weapon keeps the one it had.
 void Weapon::setTarget(int tx, int ty) {
   if (tx == 0) {
@@ -32,6 +41,11 @@ void Weapon::setTarget(int tx, int ty) {
     angle = ty >= 0 ? halfTurn + a : halfTurn - a;
   else
     angle = ty > 0 ? fullTurn - a : a;
+}
+
+void Weapon::addBullets(int v) {
+  long long reserve = static_cast<long long>(bulletBackup) + v;
+  bulletBackup = static_cast<int>(std::clamp<long long>(reserve, 0, INT_MAX - bulletCurrent));
 }
 
 void Weapon::reduceBullet() {
@@ -71,6 +85,47 @@ void Weapon::finishReload() {
   int n = std::max(0, std::min(bulletBackup, bulletsPerClip - bulletCurrent));
   bulletCurrent += n;
   bulletBackup -= n;
+}
+
+Vector Weapon::launchVelocity(int srcX, int srcY, int destX, int destY, float speed) {
+  float dx = static_cast<float>(destX) - static_cast<float>(srcX);
+  float dy = static_cast<float>(destY) - static_cast<float>(srcY);
+  if (dy == 0) return Vector(dx > 0 ? speed : -speed, 0);
+  if (dx == 0) return Vector(0, dy > 0 ? speed : -speed);
+  float slope = dy / dx;
+  float vx = std::sqrt(speed * speed / (slope * slope + 1));
+  if (dx < 0) vx = -vx;
+  return Vector(vx, vx * slope);
+}
+
+Weapon::MapPoint Weapon::muzzlePoint(int fireX, int fireY) const {
+  int cx = owner->getCentralX();
+  int cy = owner->getCentralY();
+  Vector reach(static_cast<float>(fireX) - static_cast<float>(cx), static_cast<float>(fireY) - static_cast<float>(cy));
+  reach.normalize();
+  reach *= static_cast<float>(width / 2);
+  return {static_cast<int>(static_cast<float>(cx) + reach.x), static_cast<int>(static_cast<float>(cy) + reach.y)};
+}
+
+bool Weapon::isMainPlayersCurrent() const {
+  Player* mainPlayer = Game::getInstance().getMainPlayer();
+  return mainPlayer == owner && owner->getCurrentWeapon() == this;
+}
+
+bool Weapon::shootBullet(int fireX, int fireY, int kick, const char* sound) {
+  if (!Weapon::fire(fireX, fireY)) return false;
+  Game& game = Game::getInstance();
+  if (isMainPlayersCurrent()) game.getAimSystem().jump(kick);
+  MapPoint muzzle = muzzlePoint(fireX, fireY);
+  game.getObjectSystem().addObject(new Bullet(owner, muzzle.x, muzzle.y, fireX, fireY));
+  game.getSoundSystem().playSound(sound);
+  return true;
+}
+
+void Weapon::reloadAudibly(const char* sound) {
+  if (reloading) return;
+  Game::getInstance().getSoundSystem().playSound(sound);
+  Weapon::reload();
 }
 
 // Pointing into the left half, the picture is flipped so that it is not drawn

@@ -15,6 +15,8 @@ class Player;
 class Weapon : public Object {
  public:
   Weapon(Player* owner, const std::string& name);
+  // With its kind's clip capacity, pace between shots and reload length in ticks.
+  Weapon(Player* owner, const std::string& name, int clip, int pace, int reloadTicks);
 
   // Draws the picture turned toward the aim, centred on (x, y) in screen pixels.
   void draw(BITMAP* dest, int x, int y) override;
@@ -32,10 +34,31 @@ class Weapon : public Object {
   bool isReloading() const { return reloading; }
   Player* getOwner() const { return owner; }
   void setOwner(Player* p) { owner = p; }
-  void addBullets(int v) { bulletBackup += v; }
+  // A negative amount takes bullets away. The reserve stays between 0 and the
+  // most for which clip plus reserve still fits an int.
+  void addBullets(int v);
   void reduceBullet();
 
+  // The velocity, `speed` pixels per tick long, with which what a weapon fires
+  // leaves one point toward another. A target on the start point shows no
+  // direction: it then leaves leftward.
+  static Vector launchVelocity(int srcX, int srcY, int destX, int destY, float speed);
+
  protected:
+  struct MapPoint {
+    int x;
+    int y;
+  };
+
+  // Where a shot at a map point leaves: half the picture's width from the
+  // owner's centre toward the point, or the centre itself when aimed at it.
+  MapPoint muzzlePoint(int fireX, int fireY) const;
+  // The rifle's and the pistol's shot: a bullet from the muzzle, its sound, and
+  // the crosshair's kick when the main player fires it.
+  bool shootBullet(int fireX, int fireY, int kick, const char* sound);
+  // A reload that plays its sound, and is not restarted while it runs.
+  void reloadAudibly(const char* sound);
+
   int angle = 0;  // 256 per turn, 0 pointing right, clockwise on screen
   int dx = 0;
   int dy = 0;
@@ -50,6 +73,7 @@ class Weapon : public Object {
 
  private:
   void finishReload();
+  bool isMainPlayersCurrent() const;
 };
 
 }  // namespace Zendrik

@@ -19,10 +19,12 @@
 #include <thread>
 
 #include "game.h"
+#include "grenade.h"
+#include "gun.h"
 #include "lock.h"
 #include "infobar.h"
+#include "pistol.h"
 #include "player.h"
-#include "weapon.h"
 
 using namespace Zendrik;
 
@@ -62,14 +64,16 @@ void writeMap() {
   std::fclose(map);
 }
 
-// Each fighter holds one weapon, pointing ahead of it.
+// Each fighter holds one loaded weapon of the kind given, pointing ahead of it.
+template <typename Kind>
 Player* addFighter(Game& game, const char* name, const char* role, int x, int colour, EquipmentType slot,
-                   const char* weapon) {
+                   int ammunition) {
   auto* fighter = new Player(name, role);
   fighter->setX(x).setY(groundTop - 60 - 1);
   fighter->setColor(colour);
   fighter->show();
-  fighter->setWeapon(slot, new Weapon(fighter, weapon));
+  fighter->setWeapon(slot, new Kind(fighter));
+  fighter->getWeapon(slot)->addBullets(ammunition);
   fighter->setEquipment(slot);
   fighter->aim(fighter->getCentralX() + 100, fighter->getCentralY() + 10);
   game.addPlayer(fighter);
@@ -80,9 +84,9 @@ void buildScene(Game& game) {
   writePieceImages();
   writeMap();
   game.loadMap("scene.map");
-  Player* soldier = addFighter(game, "Sergeant", "soldier", 150, makecol(40, 200, 40), EquipGun, "gun");
-  addFighter(game, "Agent", "agent", 520, makecol(40, 200, 40), EquipPistol, "pistol");
-  addFighter(game, "Raider", "raider", 700, makecol(220, 40, 40), EquipGrenade, "grenade");
+  Player* soldier = addFighter<Gun>(game, "Sergeant", "soldier", 150, makecol(40, 200, 40), EquipGun, 90);
+  addFighter<Pistol>(game, "Agent", "agent", 520, makecol(40, 200, 40), EquipPistol, 40);
+  addFighter<Grenade>(game, "Raider", "raider", 700, makecol(220, 40, 40), EquipGrenade, 5);
   game.setMainPlayer(soldier);
   game.getDialog()
       .setPosition(soldier->getCentralX(), groundTop - 74)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "player.h"
 #include "testsupport.h"
 #include "weapon.h"
@@ -135,6 +137,27 @@ TEST_F(WeaponTest, AReloadTakesWhatTheReserveHas) {
   for (int t = 0; t < 60; ++t) pistol.move();
   EXPECT_EQ(pistol.getBulletCurrent(), 8);
   EXPECT_EQ(pistol.getReserve(), 0);
+}
+
+// Clip plus reserve is what the bar shows: it must stay a count an int can hold.
+TEST_F(WeaponTest, AddingBulletsKeepsTheReserveBetweenNothingAndWhatFits) {
+  struct Case {
+    int clip, reserve, added, reserveAfter;
+  };
+  const Case cases[] = {{0, 0, 60, 60},
+                        {0, 10, -4, 6},
+                        {0, 10, -20, 0},
+                        {5, 10, INT_MIN, 0},
+                        {30, 0, INT_MAX, INT_MAX - 30},
+                        {30, INT_MAX - 40, 20, INT_MAX - 30},
+                        {0, INT_MAX, 1, INT_MAX}};
+  PacedWeapon w(owner);
+  for (const Case& c : cases) {
+    w.load(c.clip, c.reserve);
+    w.addBullets(c.added);
+    EXPECT_EQ(w.getReserve(), c.reserveAfter) << c.clip << " + " << c.reserve << " + " << c.added;
+    EXPECT_EQ(w.getBulletTotal(), c.clip + c.reserveAfter);
+  }
 }
 
 TEST_F(WeaponTest, AnEmptyWeaponStaysSilent) {

@@ -1,0 +1,33 @@
+#ifndef ZENDRIK_GAMECLOCK_H
+#define ZENDRIK_GAMECLOCK_H
+
+namespace Zendrik {
+
+// The game's clock of whole seconds.
+//
+// Nearly everything in the game counts ticks; what lasts a number of seconds
+// instead (a grenade's fuse, the life of a blood drop) reads this clock through
+// seconds() and never the wall clock. While the game plays, the clock follows
+// the steady clock, counting from 0 at its first reading, so it only ever
+// goes forwards: a wall clock stepped back by a time server or by hand stalls
+// no fuse and keeps no drop lying for hours.
+//
+// Tests, benchmarks and runners without a window set the clock instead: after
+// set() it stands on that second until set again, which makes fuses and drops
+// run exactly as the caller counts. run() lets it follow the steady clock
+// again, going on from the second it stood on.
+//
+// Both threads may read it; the script thread never sets it, and setting it is
+// done between frames, so plain atomics are enough.
+class GameClock {
+ public:
+  GameClock() = delete;
+
+  static int seconds();
+  static void set(int second);
+  static void run();
+};
+
+}  // namespace Zendrik
+
+#endif

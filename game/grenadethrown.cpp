@@ -1,0 +1,65 @@
+#include "grenadethrown.h"
+
+#include "explosion.h"
+#include "game.h"
+#include "gameclock.h"
+#include "player.h"
+#include "weapon.h"
+
+namespace Zendrik {
+
+namespace {
+constexpr float throwSpeed = 8;  // pixels per tick
+constexpr int fuseSeconds = 2;   // whole seconds, so it burns for just over 1 to 2
+constexpr int clinkPause = 5;    // ticks
+constexpr int drawnRadius = 5;   // pixels
+}  // namespace
+
+// The aim point sets only the direction: how far it goes is up to gravity and the ground.
+GrenadeThrown::GrenadeThrown(Player* p, int srcX, int srcY, int destX, int destY)
+    : owner(p), born(GameClock::seconds()) {
+  stickToGround = true;
+  setX(srcX).setY(srcY);
+  show();
+  velocity = Weapon::launchVelocity(srcX, srcY, destX, destY, throwSpeed);
+  setLifetime(fuseSeconds);
+}
+
+void GrenadeThrown::move() {
+  RealBody::move();
+  if (hitSoundDelay > 0) --hitSoundDelay;
+  if (GameClock::seconds() - born >= lifetime) explode();
+}
+
+void GrenadeThrown::explode() {
+  Game& game = Game::getInstance();
+  game.getObjectSystem().addObject(new Explosion(owner, getX(), getY()));
+  game.getSoundSystem().playSound("grenade_explode");
+  die();
+}
+
+void GrenadeThrown::bomb() { lifetime = 0; }
+
+bool GrenadeThrown::passesThrough(const Object* o) const {
+  const Player* fighter = dynamic_cast<const Player*>(o);
+  return fighter != nullptr && owner != nullptr && fighter->getColor() == owner->getColor();
+}
+
+bool GrenadeThrown::collide(Object* o) {
+  if (passesThrough(o)) return false;
+  return RealBody::collide(o);
+}
+
+// It clinks on landing on anything but a fighter, at most once a pause.
+void GrenadeThrown::handleCollision(int side, Object* other) {
+  RealBody::handleCollision(side, other);
+  if (side != OtherBelow || dynamic_cast<Player*>(other) != nullptr || hitSoundDelay > 0) return;
+  Game::getInstance().getSoundSystem().playSound("grenade_hitground");
+  hitSoundDelay = clinkPause;
+}
+
+void GrenadeThrown::draw(BITMAP* dest, int x, int y) {
+  circlefill(dest, getX() - x, getY() - y, drawnRadius, makecol(0, 0, 0));
+}
+
+}  // namespace Zendrik

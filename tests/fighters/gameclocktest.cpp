@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "gameclock.h"
+
+using namespace Zendrik;
+
+TEST(GameClockTest, StandsWhereItIsSetAndRunsOnFromThere) {
+  GameClock::run();
+  int running = GameClock::seconds();
+  EXPECT_GE(running, 0);
+  EXPECT_GE(GameClock::seconds(), running);
+  GameClock::set(running + 500);
+  EXPECT_EQ(GameClock::seconds(), running + 500);
+  GameClock::set(7);
+  EXPECT_EQ(GameClock::seconds(), 7) << "a setter may put it anywhere";
+  GameClock::run();
+  int resumed = GameClock::seconds();
+  EXPECT_GE(resumed, 7);
+  EXPECT_LE(resumed, 8) << "it goes on from the second it stood on";
+  GameClock::set(running);
+  GameClock::run();
+}
