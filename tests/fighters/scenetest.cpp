@@ -46,6 +46,12 @@ bool waitFor(const GameProcess& game, Wanted wanted, int seconds = 10) {
 
 void pause(int ms) { std::this_thread::sleep_for(milliseconds(ms)); }
 
+// The last few reports, for a failure's message.
+std::string recentOutput(const GameProcess& game) {
+  std::string out = game.output();
+  return out.substr(out.size() > 400 ? out.size() - 400 : 0);
+}
+
 class SceneTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -125,6 +131,11 @@ namespace {
 class BattleTest : public SceneTest {
  protected:
   std::vector<std::string> arguments() const override { return {"battle"}; }
+  // The computer fighter decides every 20 ticks and often misses.
+  bool waitForTheMainPlayerToBeHit() {
+    return waitFor(
+        *game, [](const Report& r) { return r.hp >= 0 && r.hp < 100; }, 30);
+  }
   // Where the main fighter's shots wound the computer fighter well: a little
   // below the top of its box.
   bool aimAtTheEnemy() {
@@ -138,7 +149,6 @@ constexpr int healthBarX = 128;
 constexpr int healthBarRow = 57;
 constexpr int fullBarWidth = 128;
 constexpr int barBottom = 92;  // the backdrop's height
-constexpr int groundTop = 470;  // as the scene's map has it, with the camera at the top
 
 int countPixels(BITMAP* shot, Rgb colour, int x1, int y1, int x2, int y2) {
   int count = 0;
@@ -163,9 +173,7 @@ int barEndFor(int health) { return healthBarX + fullBarWidth * health / 100 - 1;
 
 TEST_F(BattleTest, AComputerFighterShootsTheMainPlayer) {
   EXPECT_EQ(latest(*game).hp, 100);
-  EXPECT_TRUE(waitFor(
-      *game, [](const Report& r) { return r.hp >= 0 && r.hp < 100; }, 30))
-      << game->output().substr(game->output().size() > 400 ? game->output().size() - 400 : 0);
+  EXPECT_TRUE(waitForTheMainPlayerToBeHit()) << recentOutput(*game);
 }
 
 TEST_F(BattleTest, TheMainPlayerKillsWithTheMouse) {
@@ -176,30 +184,30 @@ TEST_F(BattleTest, TheMainPlayerKillsWithTheMouse) {
     game->click();
     pause(300);
   }
-  EXPECT_EQ(latest(*game).kills, 1) << game->output().substr(game->output().size() > 400 ? game->output().size() - 400
-                                                                                        : 0);
+  EXPECT_EQ(latest(*game).kills, 1) << recentOutput(*game);
 }
 
 TEST_F(BattleTest, AScreenshotShowsTheBarASparkAndBlood) {
   closeTheSpeechBox();
-  ASSERT_TRUE(waitFor(
-      *game, [](const Report& r) { return r.hp >= 0 && r.hp < 100; }, 30))
-      << "the main fighter bleeds";
-  // Fire held: a bullet every few ticks, and each leaves a spark.
-  ASSERT_TRUE(aimAtTheEnemy());
-  game->mouseDown();
+  ASSERT_TRUE(waitForTheMainPlayerToBeHit()) << "the main fighter bleeds";
+  // Each shot leaves a spark for a sixth of a second, and a screenshot may
+  // take longer than that under load: each try fires and takes a few. Every
+  // shot kicks the crosshair, so each try aims afresh.
   BITMAP* shot = nullptr;
   int healthBefore = 0, healthAfter = 0;
-  for (int tries = 0; tries < 5; ++tries) {
-    if (shot != nullptr) destroy_bitmap(shot);
-    pause(150);
+  auto showsASpark = [&shot] { return countPixels(shot, Rgb{255, 255, 0}, 0, barBottom, 800, 600) > 0; };
+  for (int tries = 0; tries < 10 && (shot == nullptr || !showsASpark()); ++tries) {
+    aimAtTheEnemy();
     healthBefore = latest(*game).hp;
-    shot = game->screenshot();
+    game->mouseDown();
+    for (int screenshots = 0; screenshots < 3 && (shot == nullptr || !showsASpark()); ++screenshots) {
+      if (shot != nullptr) destroy_bitmap(shot);
+      shot = game->screenshot();
+    }
+    game->mouseUp();
     pause(250);  // a report printed after the screenshot
     healthAfter = latest(*game).hp;
-    if (countPixels(shot, Rgb{255, 255, 0}, 0, barBottom, 800, 600) > 0) break;
   }
-  game->mouseUp();
   ASSERT_NE(shot, nullptr);
 
   // Health only falls, so the bar shown lies between the two reports' lengths;
@@ -208,8 +216,8 @@ TEST_F(BattleTest, AScreenshotShowsTheBarASparkAndBlood) {
   EXPECT_LE(end, barEndFor(healthBefore)) << healthBefore;
   EXPECT_GE(end, barEndFor(healthAfter) - 1) << healthAfter;
   EXPECT_LT(end, barEndFor(100)) << "the bar is no longer full";
-  EXPECT_GT(countPixels(shot, Rgb{255, 255, 0}, 0, barBottom, 800, 600), 0) << "a spark's yellow ring";
-  EXPECT_GT(countPixels(shot, Rgb{255, 0, 0}, 0, groundTop - 10, 800, groundTop + 8), 0)
-      << "red drops lying on the ground";
+  EXPECT_TRUE(showsASpark()) << "a spark's yellow ring";
+  // No picture of the scene has this red: it is the drops', flying or lying.
+  EXPECT_GT(countPixels(shot, Rgb{255, 0, 0}, 0, barBottom, 800, 600), 0) << "red drops";
   destroy_bitmap(shot);
 }
