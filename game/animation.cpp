@@ -22,6 +22,33 @@ Animation::~Animation() {
 
 namespace {
 
+// The library's message box decodes its text as UTF-8 and loops for ever on
+// some malformed sequences (a lead byte 0xff and seven continuation bytes), so
+// names read from files are shown with each byte that is not part of a whole
+// UTF-8 sequence replaced by '?'.
+std::string printable(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80                  ? 1
+                         : lead >= 0xc2 && lead <= 0xdf ? 2
+                         : lead >= 0xe0 && lead <= 0xef ? 3
+                         : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                        : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+    if (whole) {
+      shown.append(text, i, length);
+      i += length;
+    } else {
+      shown += '?';
+      ++i;
+    }
+  }
+  return shown;
+}
+
 // Every rectangle the record lists is read, so that the next record starts in
 // the right place, but only as many as the frame table holds are kept. False
 // when the stream ends first.
@@ -39,20 +66,20 @@ bool readFrames(std::istream& in, ActionRecord& record) {
 
 // A hold of fewer than 0 extra ticks has no meaning of its own; the nearest
 // that has one is 0, a new frame every tick.
-int holdTicks(const ActionRecord& record, const char* file) {
+int holdTicks(const ActionRecord& record, const char* shownFile) {
   if (record.frameRate >= 0) return record.frameRate;
-  allegro_message("animation description %s: action %d has frame rate %d; its frames change every tick", file,
+  allegro_message("animation description %s: action %d has frame rate %d; its frames change every tick", shownFile,
                   record.index, record.frameRate);
   return 0;
 }
 
-void cutFrames(AniAction& a, const ActionRecord& record) {
+void cutFrames(AniAction& a, const ActionRecord& record, const std::string& shownSheet) {
   std::size_t kept = std::min<std::size_t>(record.frames.size(), AniAction::maxFrames);
   for (std::size_t f = 0; f < kept; ++f) {
     const FrameRect& r = record.frames[f];
     bool inside = r.x1 >= 0 && r.y1 >= 0 && r.x2 > r.x1 && r.y2 > r.y1 && r.x2 <= a.pic->w && r.y2 <= a.pic->h;
     BITMAP* frame = inside ? create_sub_bitmap(a.pic, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) : nullptr;
-    if (frame == nullptr) allegro_message("failed to create sub bitmap for %s", record.sheet.c_str());
+    if (frame == nullptr) allegro_message("failed to create sub bitmap for %s", shownSheet.c_str());
     a.sub[f] = frame;
     a.frameCount = static_cast<int>(f) + 1;
   }
@@ -89,30 +116,34 @@ void Animation::load(const char* file) {
 // short keeps what was read of it, so that it still shows what it can.
 void Animation::load(const AnimationDescription& description, const char* file) {
   actionCount = description.actionCount;
+  const std::string shownFile = printable(file);
   for (const ActionRecord& record : description.actions)
-    if (!addAction(record, file)) return;
+    if (!addAction(record, shownFile.c_str())) return;
   if (description.cut == AnimationDescription::CutBeforeAction)
-    allegro_message("animation description %s ends before its last action", file);
+    allegro_message("animation description %s ends before its last action", shownFile.c_str());
   else if (description.cut == AnimationDescription::CutInsideAction)
-    allegro_message("animation description %s ends inside action %d", file, description.actions.back().index);
+    allegro_message("animation description %s ends inside action %d", shownFile.c_str(),
+                    description.actions.back().index);
 }
 
-bool Animation::addAction(const ActionRecord& record, const char* file) {
+// `shownFile` is the description's name as messages show it.
+bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
+  const std::string shownSheet = printable(record.sheet);
   BITMAP* pic = load_bitmap(record.sheet.c_str(), nullptr);
   if (pic == nullptr) {
-    allegro_message("failed to load bitmap: %s", record.sheet.c_str());
+    allegro_message("failed to load bitmap: %s", shownSheet.c_str());
     return false;
   }
   AniAction* a = new AniAction;
   a->index = record.index;
-  a->frameRate = holdTicks(record, file);
+  a->frameRate = holdTicks(record, shownFile);
   a->loop = record.loopFlag != 0;
   a->pic = pic;
   actions.push_back(a);
   if (record.frameCount > AniAction::maxFrames)
-    allegro_message("action %d of %s has %d frames; only the first %d are kept", a->index, record.sheet.c_str(),
+    allegro_message("action %d of %s has %d frames; only the first %d are kept", a->index, shownSheet.c_str(),
                     record.frameCount, AniAction::maxFrames);
-  cutFrames(*a, record);
+  cutFrames(*a, record, shownSheet);
   return true;
 }
 

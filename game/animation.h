@@ -86,7 +86,7 @@ class Animation {
 
  private:
   BITMAP* currentFrame() const;
-  bool addAction(const ActionRecord& record, const char* file);
+  bool addAction(const ActionRecord& record, const char* shownFile);
 
   std::vector<AniAction*> actions;
   int action = 0;

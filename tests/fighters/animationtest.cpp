@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "animation.h"
 #include "testsupport.h"
@@ -180,6 +181,20 @@ TEST_F(AnimationTest, AMissingSheetLaterKeepsTheActionsBeforeIt) {
   EXPECT_EQ(drawnFrame(), 0);
   animation.setAction(4);
   EXPECT_EQ(animation.getAction(), 0);
+}
+
+// The library's message box loops for ever on some malformed UTF-8, such as a
+// lead byte 0xff and seven continuation bytes.
+TEST_F(AnimationTest, ASheetNameThatIsNotUtf8IsShownWithItsBadBytesReplaced) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\xff\x91\x91\x91\x91\x91\x91\x91.bmp", "a????????.bmp"},
+      {"caf\xc3\xa9.bmp", "cafe.bmp"},  // whole, it reaches the library, which writes it out in ASCII
+      {"\xe2\x82.bmp", "??.bmp"}};
+  for (const auto& [sheet, shown] : cases) {
+    Animation a;
+    std::string said = load("1\n" + record(0, 0, 1, sheet, 1), a);
+    EXPECT_EQ(said, std::string("failed to load bitmap: ") + shown) << shown;
+  }
 }
 
 TEST_F(AnimationTest, AnUnreadableDescriptionLoadsNothingAndSaysNothing) {
