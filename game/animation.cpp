@@ -22,10 +22,11 @@ Animation::~Animation() {
 
 namespace {
 
-// The library's message box decodes its text as UTF-8 and loops for ever on
-// some malformed sequences (a lead byte 0xff and seven continuation bytes), so
-// names read from files are shown with each byte that is not part of a whole
-// UTF-8 sequence replaced by '?'.
+// The library reads text and file names as UTF-8 and goes wrong on some
+// malformed sequences: its message box loops for ever on a lead byte 0xff and
+// seven continuation bytes, and its file functions overrun memory on a long run
+// of 0xff. Names read from files reach it only through this, which replaces
+// each byte that is not part of a whole UTF-8 sequence by '?'.
 std::string printable(const std::string& text) {
   std::string shown;
   for (std::size_t i = 0; i < text.size();) {
@@ -129,7 +130,8 @@ void Animation::load(const AnimationDescription& description, const char* file) 
 // `shownFile` is the description's name as messages show it.
 bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
   const std::string shownSheet = printable(record.sheet);
-  BITMAP* pic = load_bitmap(record.sheet.c_str(), nullptr);
+  // A name that is not whole UTF-8 names no file the library could open.
+  BITMAP* pic = shownSheet == record.sheet ? load_bitmap(record.sheet.c_str(), nullptr) : nullptr;
   if (pic == nullptr) {
     allegro_message("failed to load bitmap: %s", shownSheet.c_str());
     return false;

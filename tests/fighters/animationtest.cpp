@@ -183,11 +183,15 @@ TEST_F(AnimationTest, AMissingSheetLaterKeepsTheActionsBeforeIt) {
   EXPECT_EQ(animation.getAction(), 0);
 }
 
-// The library's message box loops for ever on some malformed UTF-8, such as a
-// lead byte 0xff and seven continuation bytes.
-TEST_F(AnimationTest, ASheetNameThatIsNotUtf8IsShownWithItsBadBytesReplaced) {
-  const std::pair<const char*, const char*> cases[] = {
+// The library goes wrong on some malformed UTF-8: its message box loops for
+// ever on a lead byte 0xff and seven continuation bytes, and its file functions
+// crash on a long run of 0xff. Such a sheet is not loaded, and named with its
+// bad bytes replaced.
+TEST_F(AnimationTest, ASheetNameThatIsNotUtf8IsNotLoadedAndShownWithItsBadBytesReplaced) {
+  const std::string longRun = std::string(72, '\xff') + "\xa3.bmp";
+  const std::pair<std::string, std::string> cases[] = {
       {"a\xff\x91\x91\x91\x91\x91\x91\x91.bmp", "a????????.bmp"},
+      {longRun, std::string(73, '?') + ".bmp"},
       {"caf\xc3\xa9.bmp", "cafe.bmp"},  // whole, it reaches the library, which writes it out in ASCII
       {"\xe2\x82.bmp", "??.bmp"}};
   for (const auto& [sheet, shown] : cases) {
