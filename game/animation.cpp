@@ -5,6 +5,8 @@
 #include <fstream>
 #include <utility>
 
+#include "librarytext.h"
+
 namespace Zendrik {
 
 AniAction::~AniAction() {
@@ -21,34 +23,6 @@ Animation::~Animation() {
 }
 
 namespace {
-
-// The library reads text and file names as UTF-8 and goes wrong on some
-// malformed sequences: its message box loops for ever on a lead byte 0xff and
-// seven continuation bytes, and its file functions overrun memory on a long run
-// of 0xff. Names read from files reach it only through this, which replaces
-// each byte that is not part of a whole UTF-8 sequence by '?'.
-std::string printable(const std::string& text) {
-  std::string shown;
-  for (std::size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80                  ? 1
-                         : lead >= 0xc2 && lead <= 0xdf ? 2
-                         : lead >= 0xe0 && lead <= 0xef ? 3
-                         : lead >= 0xf0 && lead <= 0xf4 ? 4
-                                                        : 0;
-    bool whole = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; whole && k < length; ++k)
-      whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-    if (whole) {
-      shown.append(text, i, length);
-      i += length;
-    } else {
-      shown += '?';
-      ++i;
-    }
-  }
-  return shown;
-}
 
 // Every rectangle the record lists is read, so that the next record starts in
 // the right place, but only as many as the frame table holds are kept. False
@@ -130,8 +104,7 @@ void Animation::load(const AnimationDescription& description, const char* file) 
 // `shownFile` is the description's name as messages show it.
 bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
   const std::string shownSheet = printable(record.sheet);
-  // A name that is not whole UTF-8 names no file the library could open.
-  BITMAP* pic = shownSheet == record.sheet ? load_bitmap(record.sheet.c_str(), nullptr) : nullptr;
+  BITMAP* pic = isWholeUtf8(record.sheet) ? load_bitmap(record.sheet.c_str(), nullptr) : nullptr;
   if (pic == nullptr) {
     allegro_message("failed to load bitmap: %s", shownSheet.c_str());
     return false;
