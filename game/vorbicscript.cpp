@@ -40,6 +40,13 @@ constexpr int maxFrameSlots = 4096;
 // concatenation copies its text.
 constexpr size_t maxTextLength = 64 << 10;  // bytes
 
+// The fixed error texts that several places raise, each written once.
+namespace errorText {
+constexpr char syntax[] = "Syntax error";
+constexpr char assignToConstant[] = "Error, trying to assign a new value to a constant";
+constexpr char nestingTooDeep[] = "Nesting too deep";
+}  // namespace errorText
+
 // Marks in a node's `slot` before and instead of a frame slot.
 constexpr int unresolvedSlot = -2;
 constexpr int globalSlot = -1;
@@ -56,8 +63,6 @@ class ScopeExit {
  private:
   Action action;
 };
-
-[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out);
 
 bool isOperator(const VorbicToken& tok, const char* text) {
   return tok.type == TokenOperator && tok.value == text;
@@ -282,6 +287,8 @@ VorbicSyntaxNode* VorbicScript::newConstant(VorbicSyntaxNode* parent, const Vorb
   node->type = VorbicConst;
   node->value = newVariable();
   *node->value = value;
+  node->slot = globalSlot;  // read like a global, see `getRuntimeVar`
+  node->storage = node->value;
   node->callFree = true;
   return node;
 }
@@ -531,7 +538,7 @@ void VorbicScript::parseDIM(VorbicSyntaxNode* func) {
     } else if (tok.type == TokenEndOfLine) {
       return;
     } else {
-      syntaxError("Syntax error", tok.value, tok.line);
+      syntaxError(errorText::syntax, tok.value, tok.line);
     }
     popToken();
   }
@@ -549,10 +556,7 @@ void VorbicScript::parseCONST(int line) {
       const std::string name = tok.value;
       if (globals.count(name)) syntaxError("Redefine variable", name, tok.line);
       popToken();
-      const VorbicToken& equal = getToken();
-      if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
-      const int equalLine = equal.line;
-      popToken();
+      const int equalLine = expectEqualSign();
       const VorbicSyntaxNode* node = parseExpression(context);
       if (node->type != VorbicConst) syntaxError("Not a proper constant value", "=", equalLine);
       VorbicVariable* variable = newVariable();
@@ -568,7 +572,7 @@ void VorbicScript::parseCONST(int line) {
       popToken();
       return;
     } else {
-      syntaxError("Syntax error", tok.value, tok.line);
+      syntaxError(errorText::syntax, tok.value, tok.line);
     }
   }
 }
@@ -589,7 +593,7 @@ void VorbicScript::parseIMPORT() {
 // FUNCTION name [ ( { name | , } ) ] NEWLINE body END FUNCTION NEWLINE
 void VorbicScript::parseFUNCTION() {
   const VorbicToken& tok = getToken();
-  if (tok.type != TokenSymbol) syntaxError("Syntax error", tok.value, tok.line);
+  if (tok.type != TokenSymbol) syntaxError(errorText::syntax, tok.value, tok.line);
   const std::string name = tok.value;
   auto existing = functions.find(name);
   if (existing != functions.end() && existing->second->line != -1) syntaxError("Function redefined", name, tok.line);
@@ -646,6 +650,16 @@ VorbicVariable* VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string
   return declareLocal(f, name, 0);
 }
 
+// "="      (gives its line)
+int VorbicScript::expectEqualSign() {
+  const VorbicToken& equal = getToken();
+  if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
+  const int line = equal.line;
+  popToken();
+  return line;
+}
+
+// NEWLINE
 void VorbicScript::endLine() {
   const VorbicToken& tok = getToken();
   if (tok.type != TokenEndOfLine) syntaxError("Need a new line at", tok.value, tok.line);
@@ -654,7 +668,7 @@ void VorbicScript::endLine() {
 
 // Counts one more level of native recursion while parsing.
 void VorbicScript::enterNesting(const VorbicToken& tok) {
-  if (parseNesting >= maxNestingDepth) syntaxError("Nesting too deep", tok.value, tok.line);
+  if (parseNesting >= maxNestingDepth) syntaxError(errorText::nestingTooDeep, tok.value, tok.line);
   ++parseNesting;
 }
 
@@ -739,6 +753,7 @@ VorbicSyntaxNode* VorbicScript::parseStatement(VorbicSyntaxNode* parent, const V
   }
 }
 
+// body      (of a nested block, in a scope node of its own)
 VorbicSyntaxNode* VorbicScript::parseScope(VorbicSyntaxNode* parent) {
   VorbicSyntaxNode* scope = newNode(parent);
   scope->type = VorbicScope;
@@ -774,13 +789,10 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   const std::string name = getToken().value;
   p->symbolName = name;
   popToken();
-  const VorbicToken& equal = getToken();
-  if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
-  const int equalLine = equal.line;
-  popToken();
+  const int equalLine = expectEqualSign();
 
   VorbicVariable* variable = getVariable(parent, name, true);
-  if (variable->constant) syntaxError("Error, trying to assign a new value to a constant", "=", equalLine);
+  if (variable->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
   VorbicSyntaxNode* start = newNode(parent);
   start->type = VorbicAssignment;
   start->symbolName = name;
@@ -915,7 +927,7 @@ void VorbicScript::parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   }
 }
 
-// One case value, compared with its own shallow copy of the selector.
+// constant      (one case value, compared with its own shallow copy of the selector)
 VorbicSyntaxNode* VorbicScript::parseCaseTest(VorbicSyntaxNode* parent, VorbicSyntaxNode* select,
                                               VorbicSyntaxNode* selector) {
   VorbicSyntaxNode* value = parseExpression(parent);
@@ -953,7 +965,7 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
     if (isOperator(equal, "=")) {
       p->type = VorbicAssignment;
       p->value = getVariable(parent, name, true);
-      if (p->value->constant) syntaxError("Error, trying to assign a new value to a constant", "=", equal.line);
+      if (p->value->constant) syntaxError(errorText::assignToConstant, "=", equal.line);
       popToken();
       p->expression = parseExpression(p);
       return p;
@@ -980,45 +992,31 @@ int VorbicScript::getOperatorPriority(const std::string& op) {
   return -1;
 }
 
+// The working state of one expression: the operands and the pending operators
+// of an operator-precedence parser, and the prefix operators still to apply.
+struct VorbicScript::ExpressionParse {
+  explicit ExpressionParse(VorbicSyntaxNode* context) : context(context), sourceLine(context->line) {}
+
+  VorbicSyntaxNode* context;  // owner of the nodes; its line goes into the errors
+  int sourceLine;             // line of the token being read
+  std::vector<VorbicSyntaxNode*> operands;
+  std::vector<std::string> operators;
+  int prefixOperators = 0;                // waiting for the next operand
+  std::vector<int> prefixOperatorsOutside;  // waiting outside each open bracket
+  bool lastIsOperator = true;
+};
+
 // expression: operand { operator operand }
-// operand: literal | variable | call | ( expression ) | prefix-operator operand
-// A prefix operator becomes an operation with the constant 0 on its left.
 VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
-  std::vector<std::string> opStack;
-  std::vector<VorbicSyntaxNode*> varStack;
-  std::vector<int> needFixStack;
-  const int line = p->line;
-  int sourceLine = line;
-  bool lastIsOp = true;
-  int needFix = 0;
-
-  auto reduce = [&] {
-    VorbicSyntaxNode* node = buildOperation(opStack.back(), varStack, line, sourceLine);
-    varStack.push_back(node);
-    opStack.pop_back();
-  };
-  auto applyPrefixOperators = [&] {
-    for (; needFix > 0; --needFix) {
-      VorbicSyntaxNode* zero = newConstant(p, integerValue(0));
-      varStack.insert(varStack.empty() ? varStack.end() : varStack.end() - 1, zero);
-      reduce();
-    }
-  };
-  auto result = [&] {
-    if (varStack.size() != 1) syntaxError("One or more operands are still in the stack", "", line);
-    return varStack.back();
-  };
-
+  ExpressionParse e(p);
   for (;;) {
     const VorbicToken& tok = getToken();
-    sourceLine = tok.line;
+    e.sourceLine = tok.line;
     switch (tok.type) {
       case TokenString:
       case TokenNumber:
       case TokenSymbol:
-        varStack.push_back(parseOperand(p));
-        applyPrefixOperators();
-        lastIsOp = false;
+        pushOperand(e);
         break;
       case TokenOR:
       case TokenAND:
@@ -1026,39 +1024,83 @@ VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
       case TokenNOT:
       case TokenMOD:
       case TokenOperator:
+        // A bracket without its "(" closes the argument list around this expression.
+        if (tok.value == ")" && e.prefixOperatorsOutside.empty()) return finishExpression(e);
         if (tok.value == ")") {
-          while (!opStack.empty() && opStack.back() != "(") reduce();
-          // A bracket without its "(" closes the argument list around this expression.
-          if (opStack.empty()) return result();
-          opStack.pop_back();
-          needFix = needFixStack.back();
-          needFixStack.pop_back();
-          lastIsOp = false;
-          applyPrefixOperators();
-        } else if (tok.value == "(") {
-          needFixStack.push_back(needFix);
-          needFix = 0;
-          lastIsOp = true;
-          opStack.push_back(tok.value);
+          closeBracket(e);
         } else {
-          const int pri = getOperatorPriority(tok.value);
-          if (!lastIsOp && pri >= 0) {
-            while (!opStack.empty() && pri >= getOperatorPriority(opStack.back())) reduce();
-          }
-          if (lastIsOp) ++needFix;
-          lastIsOp = true;
-          opStack.push_back(tok.value);
+          pushOperator(e, tok.value);
         }
         popToken();
         break;
       default:
-        while (!opStack.empty()) reduce();
-        return result();
+        return finishExpression(e);
     }
   }
 }
 
-// A literal, a declared variable, or else a call; consumes the operand's tokens.
+// operand: literal | variable | call
+void VorbicScript::pushOperand(ExpressionParse& e) {
+  e.operands.push_back(parseOperand(e.context));
+  applyPrefixOperators(e);
+  e.lastIsOperator = false;
+}
+
+// prefix-operator operand      (an operation with the constant 0 on its left: - 5 is 0 - 5)
+void VorbicScript::applyPrefixOperators(ExpressionParse& e) {
+  for (; e.prefixOperators > 0; --e.prefixOperators) {
+    VorbicSyntaxNode* zero = newConstant(e.context, integerValue(0));
+    e.operands.insert(e.operands.empty() ? e.operands.end() : e.operands.end() - 1, zero);
+    reduceOperator(e);
+  }
+}
+
+// operator: "(" | prefix-operator | binary-operator       (binary after an operand, prefix before one)
+void VorbicScript::pushOperator(ExpressionParse& e, const std::string& op) {
+  if (op == "(") {
+    e.prefixOperatorsOutside.push_back(e.prefixOperators);
+    e.prefixOperators = 0;
+  } else {
+    const int priority = getOperatorPriority(op);
+    if (!e.lastIsOperator && priority >= 0) {
+      while (!e.operators.empty() && priority >= getOperatorPriority(e.operators.back())) reduceOperator(e);
+    }
+    if (e.lastIsOperator) ++e.prefixOperators;
+  }
+  e.lastIsOperator = true;
+  e.operators.push_back(op);
+}
+
+// ( expression )      (at the ")"; the bracketed expression is then an operand)
+void VorbicScript::closeBracket(ExpressionParse& e) {
+  while (e.operators.back() != "(") reduceOperator(e);
+  e.operators.pop_back();
+  e.prefixOperators = e.prefixOperatorsOutside.back();
+  e.prefixOperatorsOutside.pop_back();
+  e.lastIsOperator = false;
+  applyPrefixOperators(e);
+}
+
+// operand operator operand      (the top operator and the top two operands become one node)
+void VorbicScript::reduceOperator(ExpressionParse& e) {
+  const std::string& op = e.operators.back();
+  const int line = e.context->line;
+  if (e.operands.size() < 2) syntaxError("Syntax error: missing operand for", op, line);
+  VorbicSyntaxNode* right = e.operands.back();
+  e.operands.pop_back();
+  VorbicSyntaxNode* left = e.operands.back();
+  e.operands.back() = buildOperation(op, left, right, line, e.sourceLine);
+  e.operators.pop_back();
+}
+
+// end of expression      (every pending operator is applied; exactly one tree must remain)
+VorbicSyntaxNode* VorbicScript::finishExpression(ExpressionParse& e) {
+  while (!e.operators.empty()) reduceOperator(e);
+  if (e.operands.size() != 1) syntaxError("One or more operands are still in the stack", "", e.context->line);
+  return e.operands.back();
+}
+
+// operand: string | number | variable | name arguments      (a name that is no variable is called)
 VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
   const VorbicToken tok = getToken();
   popToken();
@@ -1087,13 +1129,9 @@ VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
   return node;
 }
 
-VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, std::vector<VorbicSyntaxNode*>& varStack,
+// An operation node, or its value when both operands are constants.
+VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
                                                int line, int sourceLine) {
-  if (varStack.size() < 2) syntaxError("Syntax error: missing operand for", op, line);
-  VorbicSyntaxNode* right = varStack.back();
-  varStack.pop_back();
-  VorbicSyntaxNode* left = varStack.back();
-  varStack.pop_back();
   const auto row = std::find_if(std::begin(opPriority), std::end(opPriority),
                                 [&](const OperatorPriority& r) { return op == r.op; });
   if (row == std::end(opPriority)) syntaxError("Internal error: failed to determine the operator", op, line);
@@ -1105,6 +1143,8 @@ VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, std::vecto
       node->type = VorbicConst;
       node->value = newVariable();
       *node->value = folded;
+      node->slot = globalSlot;
+      node->storage = node->value;
       node->depth = 1;
     } catch (const VorbicRuntimeException& e) {
       syntaxError(e.getError(), e.getDetail(), sourceLine);
@@ -1122,7 +1162,7 @@ VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* l
   node->sourceLine = sourceLine;
   node->depth = 1 + std::max(left->depth, right->depth);
   node->callFree = left->callFree && right->callFree;
-  if (node->depth > maxExpressionDepth) syntaxError("Nesting too deep", "", line);
+  if (node->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", line);
   return node;
 }
 
@@ -1154,7 +1194,7 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
     VorbicSyntaxNode* argument = parseExpression(p);
     p->parameters.push_back(argument);
     p->depth = std::max(p->depth, argument->depth + 1);
-    if (p->depth > maxExpressionDepth) syntaxError("Nesting too deep", "", p->line);
+    if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", p->line);
     const VorbicToken& tok = getToken();
     if (bracket && isOperator(tok, ")")) {
       popToken();
@@ -1314,9 +1354,9 @@ void VorbicScript::callStatement(VorbicSyntaxNode* p) {
   call(p, result);
 }
 
-void VorbicScript::assign(VorbicSyntaxNode* p) {
+[[gnu::always_inline]] inline void VorbicScript::assign(VorbicSyntaxNode* p) {
   int integer;
-  if (p->expression->callFree && integerValueOf(p->expression, integer)) {
+  if (integerFastPath(p->expression, integer)) {
     getRuntimeVar(p).setInteger(integer);
   } else {
     assignValue(p);
@@ -1344,42 +1384,19 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
   return state == ISExitLoop ? ISContinue : state;
 }
 
-// A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
-// increment `v = v + s`, run natively while v, b and s are integers, in the
-// order, with the errors and with the statement count of the general path.
+// A FOR loop. Its last statement, the increment, runs here without the
+// dispatch of a statement, counted like one.
 int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
   const std::vector<VorbicSyntaxNode*>& sentences = p->conditionTrue->sentences;
   VorbicSyntaxNode* increment = sentences.back();
   int state = ISContinue;
-  while (countingTestHolds(p->expression)) {
+  while (isTrue(p->expression)) {
     state = shouldStop() ? ISExitProgram : interpretSequence(sentences, sentences.size() - 1);
-    if (state == ISContinue) state = shouldStop() ? ISExitProgram : countOn(increment);
+    if (state == ISContinue && shouldStop()) state = ISExitProgram;
+    if (state == ISContinue) assign(increment);
     if (state > ISExitSelect) break;
   }
   return state == ISExitLoop ? ISContinue : state;
-}
-
-bool VorbicScript::countingTestHolds(VorbicSyntaxNode* test) {
-  const VorbicVariable& counter = getRuntimeVar(test->left);
-  int limit;
-  if (counter.type != TypeInteger || !test->right->callFree || !integerValueOf(test->right, limit)) {
-    return isTrue(test);
-  }
-  return test->operation == TokenLessOrEqual ? counter.integerValue <= limit : counter.integerValue >= limit;
-}
-
-int VorbicScript::countOn(VorbicSyntaxNode* increment) {
-  VorbicVariable& counter = getRuntimeVar(increment);
-  VorbicSyntaxNode* sum = increment->expression;
-  int step;
-  int next;
-  if (counter.type == TypeInteger && sum->right->callFree && integerValueOf(sum->right, step) &&
-      integerResult(sum, counter.integerValue, step, next)) {
-    counter.setInteger(next);
-  } else {
-    assign(increment);
-  }
-  return ISContinue;
 }
 
 int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count) {
@@ -1421,6 +1438,10 @@ const std::string& functionName(const VorbicSyntaxNode* p) {
   throw VorbicRuntimeException(error, detail, functionName(p), p->sourceLine);
 }
 
+// Each operator's meaning is here once. The native integer path and the
+// general evaluation of values of any kind both compute through these
+// functions; they differ only in how they obtain the operands.
+
 // 32-bit arithmetic wraps; it is done unsigned so that it is defined.
 int wrap(uint32_t value) { return static_cast<int>(value); }
 
@@ -1432,22 +1453,14 @@ int integerDivision(const VorbicSyntaxNode* p, int l, int r) {
   return p->operation == TokenDiv ? l / r : l % r;
 }
 
-float floatArithmetic(int operation, float l, float r) {
-  switch (operation) {
-    case TokenAdd:
-      return l + r;
-    case TokenSub:
-      return l - r;
-    case TokenMul:
-      return l * r;
-    default:
-      return l / r;
-  }
-}
-
+// The comparisons, for integers, floats and texts alike.
 template <typename T>
-bool compare(int operation, T l, T r) {
+[[gnu::always_inline]] inline bool compare(int operation, const T& l, const T& r) {
   switch (operation) {
+    case TokenEqual:
+      return l == r;
+    case TokenNotEqual:
+      return l != r;
     case TokenLess:
       return l < r;
     case TokenLessOrEqual:
@@ -1459,46 +1472,9 @@ bool compare(int operation, T l, T r) {
   }
 }
 
-VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  result.type = TypeString;
-  result.stringValue = l.stringValue;
-  result.stringValue += r.type == TypeString ? r.stringValue : textOf(r);
-  if (result.stringValue.size() > maxTextLength) operationError(p, "Text too long", "+");
-  return result;
-}
-
-// The kind of the left operand chooses the arithmetic; see the language's type rules.
-VorbicVariable arithmetic(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  if (l.type == TypeString && p->operation == TokenAdd) return concatenate(p, l, r);
-  if (l.type == TypeInteger || l.type == TypeString) {
-    int integer = 0;
-    integerResult(p, l.getInteger(), r.getInteger(), integer);
-    result.setInteger(integer);
-  } else if (l.type == TypeFloat) {
-    result.setFloat(floatArithmetic(p->operation, l.floatValue, r.getFloat()));
-  }
-  return result;
-}
-
-VorbicVariable ordering(int operation, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  if (l.type == TypeInteger || l.type == TypeString) {
-    result.setInteger(compare(operation, l.getInteger(), r.getInteger()));
-  } else if (l.type == TypeFloat) {
-    result.setFloat(compare(operation, l.floatValue, r.getFloat()) ? 1.0f : 0.0f);
-  }
-  return result;
-}
-
-bool equal(const VorbicVariable& l, const VorbicVariable& r) {
-  if (l.type == TypeString || r.type == TypeString) return textOf(l) == textOf(r);
-  return l.getInteger() == r.getInteger();
-}
-
-// An operation on two integers gives an integer, except for the codes without an operation.
-inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
+// An operation on two integers; false for the codes that have no operation.
+// Inlined into the native path, where it is most of the work.
+[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
   switch (p->operation) {
     case TokenAdd:
       out = wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r));
@@ -1515,17 +1491,24 @@ inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
     case TokenMOD:
       out = r > 0 ? l % r : integerDivision(p, l, r);
       return true;
+    // Each comparison with its own code, so that the inlined comparison needs no second dispatch.
     case TokenEqual:
-      out = l == r;
+      out = compare(TokenEqual, l, r);
       return true;
     case TokenNotEqual:
-      out = l != r;
+      out = compare(TokenNotEqual, l, r);
       return true;
     case TokenLess:
+      out = compare(TokenLess, l, r);
+      return true;
     case TokenLessOrEqual:
+      out = compare(TokenLessOrEqual, l, r);
+      return true;
     case TokenLarger:
+      out = compare(TokenLarger, l, r);
+      return true;
     case TokenLargerOrEqual:
-      out = compare(p->operation, l, r);
+      out = compare(TokenLargerOrEqual, l, r);
       return true;
     case TokenNOT:
       out = r == 0;
@@ -1544,7 +1527,92 @@ inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
   }
 }
 
-VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r);
+// Arithmetic on two floats, or a comparison giving 1.0 or 0.0.
+float floatResult(int operation, float l, float r) {
+  switch (operation) {
+    case TokenAdd:
+      return l + r;
+    case TokenSub:
+      return l - r;
+    case TokenMul:
+      return l * r;
+    case TokenDiv:
+      return l / r;
+    default:
+      return compare(operation, l, r) ? 1.0f : 0.0f;
+  }
+}
+
+VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  result.type = TypeString;
+  result.stringValue = l.stringValue;
+  result.stringValue += r.type == TypeString ? r.stringValue : textOf(r);
+  if (result.stringValue.size() > maxTextLength) operationError(p, "Text too long", "+");
+  return result;
+}
+
+// How an operation reads its operands: as integers, floats or texts, or not at all.
+enum class Reading { Integers, Floats, Texts, Nothing };
+
+// The language's type rules. The kind of the left operand chooses the
+// arithmetic and the ordering; a text on either side makes "=" and "<>"
+// compare texts; MOD and the logical operators always read integers.
+Reading readingOf(int operation, const VorbicVariable& l, const VorbicVariable& r) {
+  switch (operation) {
+    case TokenEqual:
+    case TokenNotEqual:
+      return l.type == TypeString || r.type == TypeString ? Reading::Texts : Reading::Integers;
+    case TokenMOD:
+    case TokenNOT:
+    case TokenAND:
+    case TokenOR:
+    case TokenXOR:
+      return Reading::Integers;
+    case TokenAdd:
+    case TokenSub:
+    case TokenMul:
+    case TokenDiv:
+    case TokenLess:
+    case TokenLessOrEqual:
+    case TokenLarger:
+    case TokenLargerOrEqual:
+      break;
+    default:
+      return Reading::Nothing;
+  }
+  switch (l.type) {
+    case TypeInteger:
+      return Reading::Integers;
+    case TypeString:
+      return operation == TokenAdd ? Reading::Texts : Reading::Integers;
+    case TypeFloat:
+      return Reading::Floats;
+    default:
+      return Reading::Nothing;
+  }
+}
+
+// `l` op `r` for values of any kind.
+VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  int integer;
+  switch (readingOf(p->operation, l, r)) {
+    case Reading::Integers:
+      if (integerResult(p, l.getInteger(), r.getInteger(), integer)) result.setInteger(integer);
+      break;
+    case Reading::Floats:
+      result.setFloat(floatResult(p->operation, l.floatValue, r.getFloat()));
+      break;
+    case Reading::Texts:
+      if (p->operation == TokenAdd) return concatenate(p, l, r);
+      result.setInteger(compare(p->operation, textOf(l), textOf(r)));
+      break;
+    case Reading::Nothing:
+      break;
+  }
+  return result;
+}
 
 // Stores the result of `l` op `r` in `out`, which may be one of the operands.
 void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r, VorbicVariable& out) {
@@ -1554,46 +1622,6 @@ void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVar
   } else {
     copyValue(out, applyOperation(p, l, r));
   }
-}
-
-VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  switch (p->operation) {
-    case TokenAdd:
-    case TokenSub:
-    case TokenMul:
-    case TokenDiv:
-      return arithmetic(p, l, r);
-    case TokenMOD:
-      result.setInteger(integerDivision(p, l.getInteger(), r.getInteger()));
-      break;
-    case TokenEqual:
-      result.setInteger(equal(l, r));
-      break;
-    case TokenNotEqual:
-      result.setInteger(!equal(l, r));
-      break;
-    case TokenLess:
-    case TokenLessOrEqual:
-    case TokenLarger:
-    case TokenLargerOrEqual:
-      return ordering(p->operation, l, r);
-    case TokenNOT:
-      result.setInteger(r.getInteger() == 0);
-      break;
-    case TokenAND:
-      result.setInteger(l.getInteger() & r.getInteger());
-      break;
-    case TokenOR:
-      result.setInteger(l.getInteger() | r.getInteger());
-      break;
-    case TokenXOR:
-      result.setInteger(l.getInteger() ^ r.getInteger());
-      break;
-    default:
-      break;
-  }
-  return result;
 }
 
 }  // namespace
@@ -1607,7 +1635,7 @@ VorbicVariable VorbicScript::evaluate(VorbicSyntaxNode* p) {
 // Evaluates `p` into `out`, a value that the caller owns and that nothing else reads meanwhile.
 void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
   int integer;
-  if (p->callFree && integerValueOf(p, integer)) {
+  if (integerFastPath(p, integer)) {
     out.setInteger(integer);
     return;
   }
@@ -1660,39 +1688,57 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   combine(p, leftValue, out, out);
 }
 
-// The value of a tree without calls whose leaves all hold integers, computed
-// without a value object; false once a leaf holds anything else, and the tree
-// is then evaluated in full. Leaves are visited in evaluation order, so the
-// errors met on the way are the ones that the full evaluation would raise.
-bool VorbicScript::integerValueOf(VorbicSyntaxNode* p, int& out) {
-  const VorbicVariable* leaf;
-  if (p->type == VorbicVar) {
-    leaf = &getRuntimeVar(p);
-  } else if (p->type == VorbicConst) {
-    leaf = p->value;
-  } else {
-    return integerOperationValue(p, out);
-  }
-  out = leaf->integerValue;
-  return leaf->type == TypeInteger;
+// The one choice between the two ways of evaluating: a tree without calls
+// whose leaves all hold integers is computed natively, without value objects;
+// false once a leaf holds anything else, and the tree is then evaluated in
+// full. Leaves are visited in evaluation order, so the errors met on the way
+// are the ones that the full evaluation would raise. The top operation is
+// computed in place, which spares a counting loop's test and increment a call.
+[[gnu::always_inline]] inline bool VorbicScript::integerFastPath(VorbicSyntaxNode* p, int& out) {
+  if (!p->callFree) return false;
+  return p->type == VorbicEval ? integerOperation(p, out) : integerValueOf(p, out);
 }
 
-bool VorbicScript::integerOperationValue(VorbicSyntaxNode* p, int& out) {
+[[gnu::always_inline]] inline bool VorbicScript::integerOperation(VorbicSyntaxNode* p, int& out) {
   int l;
   int r;
   return integerValueOf(p->left, l) && integerValueOf(p->right, r) && integerResult(p, l, r, out);
 }
 
-bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
+[[gnu::always_inline]] inline bool VorbicScript::integerValueOf(VorbicSyntaxNode* p, int& out) {
+  // As `getRuntimeVar`, with the operations, which have no slot, told apart
+  // only after the resolved leaves, the commonest nodes.
+  const VorbicVariable* leaf;
+  if (p->slot >= 0) {
+    leaf = &runtimeStack[frameBase + p->slot];
+  } else if (p->slot == globalSlot) {
+    leaf = p->storage;
+  } else if (p->type == VorbicEval) {
+    return integerOperationValue(p, out);
+  } else {
+    leaf = &resolveVariable(p);
+  }
+  out = leaf->integerValue;
+  return leaf->type == TypeInteger;
+}
+
+bool VorbicScript::integerOperationValue(VorbicSyntaxNode* p, int& out) { return integerOperation(p, out); }
+
+[[gnu::always_inline]] inline bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
   int integer;
-  if (condition->callFree && integerValueOf(condition, integer)) return integer != 0;
+  return integerFastPath(condition, integer) ? integer != 0 : valueIsTrue(condition);
+}
+
+// The general path of `isTrue`, kept out of the loops that inline the native one.
+bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
   VorbicVariable value;
   evaluateNode(condition, value);
   return value.getInteger() != 0;
 }
 
-// The storage of the variable that `p` names: a slot of the running frame or a global.
-VorbicVariable& VorbicScript::getRuntimeVar(VorbicSyntaxNode* p) {
+// The storage of the variable that `p` names: a slot of the running frame or a
+// global. A constant's node reads its value here too, like a global's.
+[[gnu::always_inline]] inline VorbicVariable& VorbicScript::getRuntimeVar(VorbicSyntaxNode* p) {
   if (p->slot >= 0) return runtimeStack[frameBase + p->slot];
   if (p->slot == globalSlot) return *p->storage;
   return resolveVariable(p);

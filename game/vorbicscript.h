@@ -23,6 +23,12 @@
 // so each variable reference resolves its slot or global on first execution
 // and keeps it.
 //
+// Evaluation. A tree without calls whose leaves all hold integers is computed
+// natively; any other goes through value objects. One function makes that
+// choice for every statement, condition and argument, and both ways compute
+// each operator through the same operation functions, so they cannot differ;
+// constant folding while parsing uses the same evaluation.
+//
 // Errors. Syntax errors are `VorbicSyntaxException`s raised through one
 // function and caught only by the program parser; run-time errors are
 // `VorbicRuntimeException`s caught by `run` or by whoever calls
@@ -278,6 +284,7 @@ class VorbicScript {
   void parseFUNCTION();
   void parseIMPORT();
   VorbicVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create);
+  int expectEqualSign();
   void endLine();
 
   // statement parser
@@ -295,10 +302,17 @@ class VorbicScript {
   void enterNesting(const VorbicToken& tok);
 
   // expression parser
+  struct ExpressionParse;
   VorbicSyntaxNode* parseExpression(VorbicSyntaxNode* p);
+  void pushOperand(ExpressionParse& e);
   VorbicSyntaxNode* parseOperand(VorbicSyntaxNode* p);
+  void applyPrefixOperators(ExpressionParse& e);
+  void pushOperator(ExpressionParse& e, const std::string& op);
+  void closeBracket(ExpressionParse& e);
+  void reduceOperator(ExpressionParse& e);
+  VorbicSyntaxNode* finishExpression(ExpressionParse& e);
   static int getOperatorPriority(const std::string& op);
-  VorbicSyntaxNode* buildOperation(const std::string& op, std::vector<VorbicSyntaxNode*>& varStack, int line,
+  VorbicSyntaxNode* buildOperation(const std::string& op, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                    int sourceLine);
   VorbicSyntaxNode* makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                   int sourceLine);
@@ -310,12 +324,10 @@ class VorbicScript {
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
   int interpret(VorbicSyntaxNode* p);
   int interpretLoop(VorbicSyntaxNode* p);
-  [[gnu::always_inline]] inline void assign(VorbicSyntaxNode* p);
+  void assign(VorbicSyntaxNode* p);
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   int interpretCountingLoop(VorbicSyntaxNode* p);
-  [[gnu::always_inline]] inline bool countingTestHolds(VorbicSyntaxNode* test);
-  [[gnu::always_inline]] inline int countOn(VorbicSyntaxNode* increment);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences);
   int interpretExit(VorbicSyntaxNode* p);
@@ -327,12 +339,15 @@ class VorbicScript {
   VorbicVariable evaluate(VorbicSyntaxNode* p);
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
-  [[gnu::always_inline]] inline bool integerValueOf(VorbicSyntaxNode* p, int& out);
+  bool integerFastPath(VorbicSyntaxNode* p, int& out);
+  bool integerOperation(VorbicSyntaxNode* p, int& out);
+  bool integerValueOf(VorbicSyntaxNode* p, int& out);
   bool integerOperationValue(VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);
   VorbicVariable& resolveVariable(VorbicSyntaxNode* p);
   bool isTrue(VorbicSyntaxNode* condition);
+  bool valueIsTrue(VorbicSyntaxNode* condition);
 
   TokenQueue* currentTokenSet;
   std::map<std::string, VorbicSyntaxNode*> functions;
