@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -40,11 +42,42 @@ constexpr int maxFrameSlots = 4096;
 // concatenation copies its text.
 constexpr size_t maxTextLength = 64 << 10;  // bytes
 
+// Bytes of one script file or text. A level script takes some tens of
+// kilobytes; the bound keeps a runaway file (a generator gone wrong, a file
+// that is no script) from filling memory with tokens and nodes, which take
+// up to some hundred times the bytes of their source.
+constexpr size_t maxSourceBytes = 2 << 20;
+
+// Tokens waiting in the queues of the files being parsed, the importing ones
+// included. A real script has a token for every four or so bytes, so the
+// bound admits the longest file above; a token takes about 50 bytes.
+constexpr size_t maxQueuedTokens = 512 << 10;
+
+// Syntax nodes and declared variables of everything one engine parses, since
+// nothing parsed is freed while the engine lives. A level script needs a few
+// thousand, a whole game some tens of thousands; a node takes about 300
+// bytes, so the bound keeps the tree under some 160 MB.
+constexpr size_t maxSyntaxParts = 512 << 10;
+
+// Text held at once by all values of running scripts: frames, globals and
+// operands waiting for their other operand. A level script holds a few
+// kilobytes of names and speech lines; the bound keeps copies of long texts
+// (every call copies its arguments and every assignment its value) from
+// exhausting memory.
+constexpr size_t maxLiveText = 16 << 20;  // bytes
+
+// Text copied between two counts of the live text, at least. A count walks
+// every value, so it waits for more copying the more values there are (64
+// bytes a value, at most the bound above), which keeps its cost small; the
+// live text can pass its bound by one such interval before a count notices.
+constexpr size_t minTextCountInterval = 1 << 20;  // bytes
+
 // The fixed error texts that several places raise, each written once.
 namespace errorText {
 constexpr char syntax[] = "Syntax error";
 constexpr char assignToConstant[] = "Error, trying to assign a new value to a constant";
 constexpr char nestingTooDeep[] = "Nesting too deep";
+constexpr char outOfMemory[] = "Out of memory";
 }  // namespace errorText
 
 // Marks in a node's `slot` before and instead of a frame slot.
@@ -67,6 +100,9 @@ class ScopeExit {
 bool isOperator(const VorbicToken& tok, const char* text) {
   return tok.type == TokenOperator && tok.value == text;
 }
+
+// The detail of an error about a size bound.
+std::string moreThan(size_t bytes) { return "more than " + std::to_string(bytes) + " bytes"; }
 
 }  // namespace
 
@@ -252,13 +288,17 @@ VorbicRuntimeException::VorbicRuntimeException(const std::string& error, const s
 
 VorbicScript::VorbicScript()
     : currentTokenSet(nullptr),
+      queuedTokens(0),
       parseNesting(0),
       frameBase(0),
       callDepth(0),
       stackBase(nullptr),
       stopRequested(false),
       stepLimit(0),
-      stepCount(0) {
+      stepCount(0),
+      textSinceCount(0),
+      textCountInterval(minTextCountInterval),
+      heldText(0) {
   setLastError("No error.", "", -1);
 }
 
@@ -278,8 +318,14 @@ void VorbicScript::syntaxError(const std::string& error, const std::string& deta
 }
 
 VorbicSyntaxNode* VorbicScript::newNode(VorbicSyntaxNode* parent) {
-  nodeArena.emplace_back(parent);
-  return &nodeArena.back();
+  if (spareNodes.empty()) {
+    claimSyntaxPart();
+    return &nodeArena.emplace_back(parent);
+  }
+  VorbicSyntaxNode* node = spareNodes.back();
+  spareNodes.pop_back();
+  *node = VorbicSyntaxNode(parent);
+  return node;
 }
 
 VorbicSyntaxNode* VorbicScript::newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value) {
@@ -304,8 +350,29 @@ VorbicSyntaxNode* VorbicScript::newVariableReference(VorbicSyntaxNode* parent, c
 }
 
 VorbicVariable* VorbicScript::newVariable() {
-  variableArena.emplace_back();
-  return &variableArena.back();
+  if (spareVariables.empty()) {
+    claimSyntaxPart();
+    return &variableArena.emplace_back();
+  }
+  VorbicVariable* variable = spareVariables.back();
+  spareVariables.pop_back();
+  *variable = VorbicVariable();
+  return variable;
+}
+
+// Refuses one more node or variable beyond the bound while a text is parsed;
+// the host functions, registered outside parsing, are not counted.
+void VorbicScript::claimSyntaxPart() {
+  if (!currentTokenSet || nodeArena.size() + variableArena.size() < maxSyntaxParts) return;
+  static const VorbicToken noToken{0, TokenEnd, ""};
+  const VorbicToken& at = currentTokenSet->empty() ? noToken : currentTokenSet->front();
+  syntaxError("Script too large", at.value, at.line);
+}
+
+// Takes back a constant that folding has merged into another, for the next node made.
+void VorbicScript::recycleConstant(VorbicSyntaxNode* node) {
+  spareVariables.push_back(node->value);
+  spareNodes.push_back(node);
 }
 
 // Gives `name` the next slot of `owner`'s frame.
@@ -348,41 +415,77 @@ std::string unescape(const std::string& literal) {
   return text;
 }
 
+// Reads a file up to its end, also one whose size is not known beforehand (a
+// pipe, a file under /proc), and up to its first NUL byte. Beyond the longest
+// script it stops, and the lexer reports the script as too long.
+bool readSource(const std::string& file, std::string& text) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.c_str(), "rb"), std::fclose);
+  if (!stream) return false;
+  char buffer[16 << 10];
+  size_t count;
+  while (text.size() <= maxSourceBytes && (count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
+    text.append(buffer, count);
+  }
+  text.resize(std::min(text.size(), text.find('\0')));
+  return !std::ferror(stream.get());  // a folder, for one, opens but cannot be read
+}
+
 }  // namespace
 
 bool VorbicScript::load(const std::string& file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  FILE* stream = error ? nullptr : std::fopen(file.c_str(), "rb");
-  if (!stream) {
-    setLastError("Failed to open file.", file, -1);
+  try {
+    std::string text;
+    if (!readSource(file, text)) {
+      setLastError("Failed to open file.", file, -1);
+      return false;
+    }
+    std::error_code error;
+    const auto canonical = std::filesystem::weakly_canonical(file, error);
+    const std::string resolved = error ? file : canonical.string();
+    if (std::find(filesBeingParsed.begin(), filesBeingParsed.end(), resolved) != filesBeingParsed.end()) {
+      setLastError("Circular import", file, -1);
+      return false;
+    }
+    filesBeingParsed.push_back(resolved);
+    ScopeExit leave([this] { filesBeingParsed.pop_back(); });
+    return parseSource(std::move(text));
+  } catch (const std::bad_alloc&) {
+    setLastError(errorText::outOfMemory, file, -1);
     return false;
   }
-  std::string text(size, '\0');
-  text.resize(std::fread(text.data(), 1, size, stream));
-  std::fclose(stream);
-  text.resize(std::min(text.size(), text.find('\0')));
-
-  const auto canonical = std::filesystem::weakly_canonical(file, error);
-  const std::string resolved = error ? file : canonical.string();
-  if (std::find(filesBeingParsed.begin(), filesBeingParsed.end(), resolved) != filesBeingParsed.end()) {
-    setLastError("Circular import", file, -1);
-    return false;
-  }
-  filesBeingParsed.push_back(resolved);
-  ScopeExit leave([this] { filesBeingParsed.pop_back(); });
-  return parse(text);
 }
 
 bool VorbicScript::parse(const std::string& code) {
+  try {
+    return parseSource(code.substr(0, maxSourceBytes + 1));
+  } catch (const std::bad_alloc&) {
+    setLastError(errorText::outOfMemory, "", -1);
+    return false;
+  }
+}
+
+// Lexes `text` into a queue of its own, then parses the queue; the text is
+// released first, so that the files it imports do not keep it meanwhile.
+// Allocation failure passes to `load` or `parse`, whichever was called first.
+bool VorbicScript::parseSource(std::string text) {
   TokenQueue queue;
   TokenQueue* const oldSet = currentTokenSet;
   currentTokenSet = &queue;
-  ScopeExit restore([this, oldSet] { currentTokenSet = oldSet; });
-  return lex(code) && parseSyntax();
+  ScopeExit restore([&] {
+    queuedTokens -= queue.size();
+    currentTokenSet = oldSet;
+  });
+  try {
+    lex(text);
+    std::string().swap(text);
+    return parseSyntax();
+  } catch (const VorbicSyntaxException& e) {
+    setLastError(e.getError(), e.getDetail(), e.getLine());
+    return false;
+  }
 }
 
-bool VorbicScript::lex(const std::string& code) {
+void VorbicScript::lex(const std::string& code) {
   enum ParseState { ParseWord, ParseComment, ParseString };
   int line = 1;
   ParseState state = ParseWord;
@@ -394,6 +497,7 @@ bool VorbicScript::lex(const std::string& code) {
   auto addLineEnd = [&] { addToken(line++, "\n"); };
 
   for (size_t i = 0; i < code.size(); ++i) {
+    if (i == maxSourceBytes) syntaxError("Script too long", moreThan(maxSourceBytes), line);
     const char ch = code[i];
     if (state == ParseString) {
       token += ch;
@@ -425,27 +529,27 @@ bool VorbicScript::lex(const std::string& code) {
     }
   }
 
-  if (state == ParseString) {
-    setLastError("Unclosed string.", "missing \"", line);
-    return false;
-  }
+  if (state == ParseString) syntaxError("Unclosed string.", "missing \"", line);
   // A last line without a line end is read as if it had one.
   if (!code.empty() && code.back() != '\n' && code.back() != '\r') {
     flush();
     addLineEnd();
   }
-  return true;
 }
 
 void VorbicScript::addToken(int line, const std::string& value) {
   if (value.empty()) return;
   TokenQueue& queue = *currentTokenSet;
+  // Only operators merge: a string literal "<" before "=" stays a string.
+  const bool merges = value.size() == 1 && isOperatorCharacter(value[0]) && !queue.empty() &&
+                      queue.back().type == TokenOperator && mergesWith(queue.back().value, value);
+  if (merges) {
+    queue.back().value += value;
+    return;
+  }
+  if (queuedTokens >= maxQueuedTokens) syntaxError("Too many tokens", value, line);
+  ++queuedTokens;
   if (value.size() == 1 && isOperatorCharacter(value[0])) {
-    // Only operators merge: a string literal "<" before "=" stays a string.
-    if (!queue.empty() && queue.back().type == TokenOperator && mergesWith(queue.back().value, value)) {
-      queue.back().value += value;
-      return;
-    }
     queue.push_back({line, TokenOperator, value});
   } else if (value[0] == '"') {
     queue.push_back({line, TokenString, unescape(value)});
@@ -470,43 +574,41 @@ VorbicToken& VorbicScript::getToken() {
   return currentTokenSet->front();
 }
 
-void VorbicScript::popToken() { currentTokenSet->pop_front(); }
+void VorbicScript::popToken() {
+  currentTokenSet->pop_front();
+  --queuedTokens;
+}
 
 // ================================================================ program parser
 
 // program: { NEWLINE | DIM names | CONST definitions | IMPORT path | FUNCTION definition }
 bool VorbicScript::parseSyntax() {
-  try {
-    while (!currentTokenSet->empty()) {
-      const VorbicToken& tok = getToken();
-      const int line = tok.line;
-      switch (tok.type) {
-        case TokenEndOfLine:
-          popToken();
-          break;
-        case TokenDIM:
-          popToken();
-          parseDIM(nullptr);
-          break;
-        case TokenIMPORT:
-          popToken();
-          parseIMPORT();
-          break;
-        case TokenCONST:
-          popToken();
-          parseCONST(line);
-          break;
-        case TokenFUNCTION:
-          popToken();
-          parseFUNCTION();
-          break;
-        default:
-          syntaxError("unknown word", tok.value, tok.line);
-      }
+  while (!currentTokenSet->empty()) {
+    const VorbicToken& tok = getToken();
+    const int line = tok.line;
+    switch (tok.type) {
+      case TokenEndOfLine:
+        popToken();
+        break;
+      case TokenDIM:
+        popToken();
+        parseDIM(nullptr);
+        break;
+      case TokenIMPORT:
+        popToken();
+        parseIMPORT();
+        break;
+      case TokenCONST:
+        popToken();
+        parseCONST(line);
+        break;
+      case TokenFUNCTION:
+        popToken();
+        parseFUNCTION();
+        break;
+      default:
+        syntaxError("unknown word", tok.value, tok.line);
     }
-  } catch (const VorbicSyntaxException& e) {
-    setLastError(e.getError(), e.getDetail(), e.getLine());
-    return false;
   }
   for (const auto& [name, node] : functions) {
     if (node->line == -1) {
@@ -557,10 +659,11 @@ void VorbicScript::parseCONST(int line) {
       if (globals.count(name)) syntaxError("Redefine variable", name, tok.line);
       popToken();
       const int equalLine = expectEqualSign();
-      const VorbicSyntaxNode* node = parseExpression(context);
+      VorbicSyntaxNode* node = parseExpression(context);
       if (node->type != VorbicConst) syntaxError("Not a proper constant value", "=", equalLine);
       VorbicVariable* variable = newVariable();
       *variable = *node->value;
+      recycleConstant(node);
       variable->constant = true;
       variable->global = true;
       globals[name] = variable;
@@ -728,7 +831,9 @@ VorbicSyntaxNode* VorbicScript::parseStatement(VorbicSyntaxNode* parent, const V
     parseDIM(parent);
     return nullptr;
   }
-  VorbicSyntaxNode* p = &nodeArena.emplace_back(parent, nullptr, nullptr, tok.line, tok.value);
+  VorbicSyntaxNode* p = newNode(parent);
+  p->line = tok.line;
+  p->symbolName = tok.value;
   switch (tok.type) {
     case TokenIF:
       parseIF(p);
@@ -960,6 +1065,7 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
   for (;;) {
     const std::string name = getToken().value;
     p->symbolName = name;
+    p->sourceLine = getToken().line;
     popToken();
     const VorbicToken& equal = getToken();
     if (isOperator(equal, "=")) {
@@ -1041,7 +1147,9 @@ VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
 
 // operand: literal | variable | call
 void VorbicScript::pushOperand(ExpressionParse& e) {
-  e.operands.push_back(parseOperand(e.context));
+  VorbicSyntaxNode* operand = parseOperand(e.context);
+  operand->sourceLine = e.sourceLine;
+  e.operands.push_back(operand);
   applyPrefixOperators(e);
   e.lastIsOperator = false;
 }
@@ -1136,27 +1244,34 @@ VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, VorbicSynt
                                 [&](const OperatorPriority& r) { return op == r.op; });
   if (row == std::end(opPriority)) syntaxError("Internal error: failed to determine the operator", op, line);
 
-  VorbicSyntaxNode* node = makeOperation(row->opCode, left, right, line, sourceLine);
-  if (left->type == VorbicConst && right->type == VorbicConst) {
-    try {
-      const VorbicVariable folded = evaluate(node);
-      node->type = VorbicConst;
-      node->value = newVariable();
-      *node->value = folded;
-      node->slot = globalSlot;
-      node->storage = node->value;
-      node->depth = 1;
-    } catch (const VorbicRuntimeException& e) {
-      syntaxError(e.getError(), e.getDetail(), sourceLine);
-    }
+  if (left->type == VorbicConst && right->type == VorbicConst) return fold(row->opCode, left, right, sourceLine);
+  return makeOperation(row->opCode, left, right, line, sourceLine);
+}
+
+// The value of an operation on two constants, computed as at run time, goes
+// into the left one's node; the right one's is taken back, so that a long
+// expression of constants costs no more memory than a short one.
+VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine) {
+  VorbicSyntaxNode folding(left->parent, left, right, 0, "");
+  folding.type = VorbicEval;
+  folding.operation = operation;
+  folding.sourceLine = sourceLine;
+  folding.callFree = true;
+  try {
+    *left->value = evaluate(&folding);
+  } catch (const VorbicRuntimeException& e) {
+    syntaxError(e.getError(), e.getDetail(), sourceLine);
   }
-  return node;
+  recycleConstant(right);
+  return left;
 }
 
 // An operation node; refuses trees too high to evaluate safely.
 VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
                                               int line, int sourceLine) {
-  VorbicSyntaxNode* node = &nodeArena.emplace_back(right->parent, left, right, 0, "");
+  VorbicSyntaxNode* node = newNode(right->parent);
+  node->left = left;
+  node->right = right;
   node->type = VorbicEval;
   node->operation = operation;
   node->sourceLine = sourceLine;
@@ -1246,7 +1361,11 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
   }
   auto entry = functions.find(name);
   VorbicVariable result;
-  invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result);
+  try {
+    invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result);
+  } catch (const std::bad_alloc&) {
+    throw VorbicRuntimeException(errorText::outOfMemory, name, name, 0);
+  }
   return result;
 }
 
@@ -1309,6 +1428,8 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   }
   invokeNode(p->expression, p->symbolName, static_cast<int>(p->parameters.size()), result);
   runtimeStack.resize(base);
+  // A host function's text, or a copy of the global that a function returns, is new text.
+  if (result.type == TypeString) noteText(result.stringValue.size(), p);
 }
 
 bool VorbicScript::shouldStop() {
@@ -1543,6 +1664,13 @@ float floatResult(int operation, float l, float r) {
   }
 }
 
+// The bytes that a value's text takes outside the value: short texts live inside it.
+size_t textBytes(const VorbicVariable& v) {
+  static const size_t inlineCapacity = std::string().capacity();
+  const size_t capacity = v.stringValue.capacity();
+  return capacity > inlineCapacity ? capacity : 0;
+}
+
 VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
   VorbicVariable result;
   result.type = TypeString;
@@ -1646,10 +1774,10 @@ void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
   switch (p->type) {
     case VorbicVar:
       copyValue(out, getRuntimeVar(p));
-      return;
+      break;
     case VorbicConst:
       copyValue(out, *p->value);
-      return;
+      break;
     case VorbicCall:
       call(p, out);
       return;
@@ -1659,6 +1787,8 @@ void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
     default:
       throw VorbicRuntimeException("evaluate noneval sentence", p->symbolName, p->symbolName, p->line);
   }
+  // Calls and operations count the text of their results themselves.
+  if (out.type == TypeString) noteText(out.stringValue.size(), p);
 }
 
 // Both operands are evaluated, left first: there is no short-circuit. Variables
@@ -1673,19 +1803,41 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   };
   VorbicSyntaxNode* left = p->left;
   VorbicSyntaxNode* right = p->right;
-  if (isLeaf(right)) {
-    if (isLeaf(left)) {
-      combine(p, leafValue(left), leafValue(right), out);
-    } else {
-      evaluateNode(left, out);
-      combine(p, out, leafValue(right), out);
-    }
-    return;
+  if (!isLeaf(right)) {
+    VorbicVariable leftValue;
+    if (left) evaluateNode(left, leftValue);
+    // While the right operand runs script code, the left one holds its text outside the frames.
+    const size_t held = textBytes(leftValue);
+    heldText += held;
+    ScopeExit release([&] { heldText -= held; });
+    evaluateNode(right, out);
+    combine(p, leftValue, out, out);
+  } else if (isLeaf(left)) {
+    combine(p, leafValue(left), leafValue(right), out);
+  } else {
+    evaluateNode(left, out);
+    combine(p, out, leafValue(right), out);
   }
-  VorbicVariable leftValue;
-  if (left) evaluateNode(left, leftValue);
-  evaluateNode(right, out);
-  combine(p, leftValue, out, out);
+  if (out.type == TypeString) noteText(out.stringValue.size(), p);
+}
+
+// Counts text that an evaluation has copied or made; after enough of it, the
+// text that all values hold is counted, and more than the bound is an error.
+void VorbicScript::noteText(size_t size, const VorbicSyntaxNode* where) {
+  textSinceCount += size;
+  if (textSinceCount >= textCountInterval) countLiveText(where);
+}
+
+void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
+  size_t live = heldText;
+  for (const VorbicVariable& value : runtimeStack) live += textBytes(value);
+  for (const auto& entry : globals) live += textBytes(*entry.second);
+  textSinceCount = 0;
+  // The more values a count walks, the more copying until the next one.
+  textCountInterval = std::clamp(64 * (runtimeStack.size() + globals.size()), minTextCountInterval, maxLiveText);
+  if (live > maxLiveText) {
+    throw VorbicRuntimeException("Too much text in use", moreThan(maxLiveText), functionName(where), where->sourceLine);
+  }
 }
 
 // The one choice between the two ways of evaluating: a tree without calls

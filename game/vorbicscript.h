@@ -13,7 +13,8 @@
 // two arenas that only grow; nothing is freed before the engine is destroyed,
 // so a syntax error part-way through a file leaks nothing, nodes that share
 // operands (the copies of a SELECT selector) are freed exactly once, and the
-// tables may hold raw pointers for the engine's whole life.
+// tables may hold raw pointers for the engine's whole life. Only the constant
+// operands that folding merges are taken back, for the next nodes made.
 //
 // Frames. All values of running calls live on one run-time stack. A call of a
 // script function pushes its arguments, then the interpreter pushes the rest
@@ -33,9 +34,10 @@
 // function and caught only by the program parser; run-time errors are
 // `VorbicRuntimeException`s caught by `run` or by whoever calls
 // `invokeFunction`. The public operations report through `getLastError` and
-// their result. Limits on nesting, recursion, frame size and text length keep
-// any script from crashing or exhausting the process; each is named with its
-// reason in the source.
+// their result. Limits on nesting, recursion, frame size, text length, the
+// size of a script and the text held at run time keep any script from
+// crashing or exhausting the process; each is named with its reason in the
+// source. Allocation failure all the same ends as an "Out of memory" error.
 //
 // Left out on purpose: arrays, a statement separator, line continuation,
 // ELSEIF, CASE ELSE, short-circuit logic. The engine is used by one thread at
@@ -193,7 +195,7 @@ struct VorbicSyntaxNode {
   int slot;                  // resolved frame slot of a variable, or one of the marks in the source
   VorbicVariable* storage;   // resolved global of a variable
   int depth;                 // height of an expression tree, bounded against native recursion
-  int sourceLine;            // line of an operation's tokens, for run-time errors inside expressions
+  int sourceLine;            // line of an expression's or a call's tokens, for run-time errors
   bool callFree;             // an expression without calls: evaluating it runs no script code
 };
 
@@ -269,10 +271,13 @@ class VorbicScript {
   VorbicSyntaxNode* newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value);
   VorbicSyntaxNode* newVariableReference(VorbicSyntaxNode* parent, const std::string& name, VorbicVariable* variable);
   VorbicVariable* newVariable();
+  void claimSyntaxPart();
+  void recycleConstant(VorbicSyntaxNode* node);
   VorbicVariable* declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line);
 
   // lexer
-  bool lex(const std::string& code);
+  bool parseSource(std::string text);
+  void lex(const std::string& code);
   void addToken(int line, const std::string& value);
   VorbicToken& getToken();
   void popToken();
@@ -314,6 +319,7 @@ class VorbicScript {
   static int getOperatorPriority(const std::string& op);
   VorbicSyntaxNode* buildOperation(const std::string& op, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                    int sourceLine);
+  VorbicSyntaxNode* fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine);
   VorbicSyntaxNode* makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                   int sourceLine);
   void parseCALL(VorbicSyntaxNode* p);
@@ -344,6 +350,8 @@ class VorbicScript {
   bool integerValueOf(VorbicSyntaxNode* p, int& out);
   bool integerOperationValue(VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
+  void noteText(size_t size, const VorbicSyntaxNode* where);
+  void countLiveText(const VorbicSyntaxNode* where);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);
   VorbicVariable& resolveVariable(VorbicSyntaxNode* p);
   bool isTrue(VorbicSyntaxNode* condition);
@@ -357,7 +365,10 @@ class VorbicScript {
 
   std::deque<VorbicSyntaxNode> nodeArena;
   std::deque<VorbicVariable> variableArena;
+  std::vector<VorbicSyntaxNode*> spareNodes;   // taken back by constant folding
+  std::vector<VorbicVariable*> spareVariables;
   std::vector<std::string> filesBeingParsed;  // resolved paths of the chain of imports
+  size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;
   int callDepth;
@@ -365,6 +376,9 @@ class VorbicScript {
   std::atomic<bool> stopRequested;
   unsigned long long stepLimit;
   unsigned long long stepCount;
+  size_t textSinceCount;     // bytes of text copied since the live text was last counted
+  size_t textCountInterval;  // bytes of copying until the next count
+  size_t heldText;           // bytes of text held by operands waiting for their other operand
 };
 
 #endif

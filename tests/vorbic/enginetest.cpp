@@ -96,6 +96,39 @@ TEST(VorbicScriptTest, ErrorTextFormats) {
   EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
 }
 
+TEST(VorbicScriptTest, LoadReadsFilesOfUnknownSize) {
+  VorbicScript script;
+  // The size of a file under /proc reads as 0; its first word shows that its text was read.
+  EXPECT_FALSE(script.load("/proc/self/status"));
+  EXPECT_EQ(script.getLastError(), "At line 1 : unknown word : NAME");
+  EXPECT_FALSE(script.load("/"));
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /");
+}
+
+// A function of `count` lines, each adding `terms` times the same operand.
+std::string sums(const std::string& name, int count, int terms, const std::string& operand) {
+  std::string text = "FUNCTION " + name + "\n";
+  for (int line = 0; line < count; ++line) {
+    text += "X = " + operand;
+    for (int i = 1; i < terms; ++i) text += "+" + operand;
+    text += "\n";
+  }
+  return text + "END FUNCTION\n";
+}
+
+TEST(VorbicScriptTest, WhatParsingKeepsIsBounded) {
+  // Folding keeps no nodes of its operands, so long sums of constants fit again and again.
+  VorbicScript constants;
+  for (const char* name : {"F", "G", "H"}) {
+    EXPECT_TRUE(constants.parse(sums(name, 200, 1000, "1"))) << constants.getLastError();
+  }
+  // The nodes that stay, here those of variables, are bounded across all that one engine parses.
+  VorbicScript variables;
+  EXPECT_TRUE(variables.parse("DIM A\n" + sums("F", 200, 1000, "A")));
+  EXPECT_FALSE(variables.parse(sums("G", 200, 1000, "A")));
+  EXPECT_EQ(variables.getLastError(), "At line 64 : Script too large : +");
+}
+
 TEST(VorbicScriptTest, FoldingErrorsStayInsideParse) {
   VorbicScript script;
   EXPECT_FALSE(script.parse("FUNCTION Main\nX = 1 MOD 0\nEND FUNCTION\n"));
