@@ -50,7 +50,8 @@ constexpr size_t maxSourceBytes = 2 << 20;
 
 // Tokens waiting in the queues of the files being parsed, the importing ones
 // included. A real script has a token for every four or so bytes, so the
-// bound admits the longest file above; a token takes about 50 bytes.
+// bound admits a file of about the longest size above; a token takes about
+// 50 bytes.
 constexpr size_t maxQueuedTokens = 512 << 10;
 
 // Syntax nodes and declared variables of everything one engine parses, since
