@@ -1506,19 +1506,35 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
   return state == ISExitLoop ? ISContinue : state;
 }
 
-// A FOR loop. Its last statement, the increment, runs here without the
-// dispatch of a statement, counted like one.
+// A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
+// increment `v = v + s`, read the counter once each; the increment runs here
+// without the dispatch of a statement, counted like one.
 int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
   const std::vector<VorbicSyntaxNode*>& sentences = p->conditionTrue->sentences;
   VorbicSyntaxNode* increment = sentences.back();
   int state = ISContinue;
-  while (isTrue(p->expression)) {
+  while (countingTestHolds(p->expression)) {
     state = shouldStop() ? ISExitProgram : interpretSequence(sentences, sentences.size() - 1);
     if (state == ISContinue && shouldStop()) state = ISExitProgram;
-    if (state == ISContinue) assign(increment);
+    if (state == ISContinue) countOn(increment);
     if (state > ISExitSelect) break;
   }
   return state == ISExitLoop ? ISContinue : state;
+}
+
+[[gnu::always_inline]] inline bool VorbicScript::countingTestHolds(VorbicSyntaxNode* test) {
+  int holds;
+  return counterOperation(test, getRuntimeVar(test->left), holds) ? holds != 0 : isTrue(test);
+}
+
+[[gnu::always_inline]] inline void VorbicScript::countOn(VorbicSyntaxNode* increment) {
+  VorbicVariable& counter = getRuntimeVar(increment);
+  int next;
+  if (counterOperation(increment->expression, counter, next)) {
+    counter.setInteger(next);
+  } else {
+    assign(increment);
+  }
 }
 
 int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count) {
@@ -1850,6 +1866,17 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 [[gnu::always_inline]] inline bool VorbicScript::integerFastPath(VorbicSyntaxNode* p, int& out) {
   if (!p->callFree) return false;
   return p->type == VorbicEval ? integerOperation(p, out) : integerValueOf(p, out);
+}
+
+// The operation of a counting loop's test or increment on its counter, whose
+// value the loop has at hand, natively while the counter is an integer; the
+// other operand takes the native path by the one choice above. False when
+// either is not an integer, and the loop then evaluates the node in full.
+[[gnu::always_inline]] inline bool VorbicScript::counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter,
+                                                                  int& out) {
+  int operand;
+  return counter.type == TypeInteger && integerFastPath(p->right, operand) &&
+         integerResult(p, counter.integerValue, operand, out);
 }
 
 [[gnu::always_inline]] inline bool VorbicScript::integerOperation(VorbicSyntaxNode* p, int& out) {

@@ -334,6 +334,8 @@ class VorbicScript {
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   int interpretCountingLoop(VorbicSyntaxNode* p);
+  bool countingTestHolds(VorbicSyntaxNode* test);
+  void countOn(VorbicSyntaxNode* increment);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences);
   int interpretExit(VorbicSyntaxNode* p);
@@ -346,6 +348,7 @@ class VorbicScript {
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
   bool integerFastPath(VorbicSyntaxNode* p, int& out);
+  bool counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter, int& out);
   bool integerOperation(VorbicSyntaxNode* p, int& out);
   bool integerValueOf(VorbicSyntaxNode* p, int& out);
   bool integerOperationValue(VorbicSyntaxNode* p, int& out);
