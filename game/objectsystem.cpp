@@ -72,7 +72,8 @@ void ObjectSystem::removeDeadObjects() {
   std::vector<Object*> dead = takeDead();
   std::vector<Object*> listed;
   std::copy_if(dead.begin(), dead.end(), std::back_inserter(listed), [](Object* o) { return o->isCollidable(); });
-  Game::getInstance().getBlockSystem().removeObjects(listed);
+  // A frame in which no collidable object died leaves the grid alone.
+  if (!listed.empty()) Game::getInstance().getBlockSystem().removeObjects(listed);
   for (Object* o : dead) deleteObject(o);
   iterating = false;
   while (!temp.empty()) {
