@@ -1,6 +1,11 @@
 #include "animation.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
+#include <utility>
+
+#include "librarytext.h"
 
 namespace Zendrik {
 
@@ -17,59 +22,104 @@ Animation::~Animation() {
   for (AniAction* a : actions) delete a;
 }
 
-void Animation::load(const char* file) {
-  std::ifstream in(file);
-  if (!in || !(in >> actionCount)) return;
-  for (int i = 0; i < actionCount; ++i)
-    if (!readAction(in, file)) return;
-}
+namespace {
 
-// Reads one action record; false when reading has to stop. A record cut short
-// keeps what was read of it, so a truncated file still shows what it can.
-bool Animation::readAction(std::istream& in, const char* file) {
-  int index = 0, rate = 0, loopFlag = 0;
-  std::string sheet;
-  if (!(in >> index >> rate >> loopFlag >> sheet)) {
-    allegro_message("animation description %s ends before its last action", file);
-    return false;
-  }
-  BITMAP* pic = load_bitmap(sheet.c_str(), nullptr);
-  if (pic == nullptr) {
-    allegro_message("failed to load bitmap: %s", sheet.c_str());
-    return false;
-  }
-  AniAction* a = new AniAction;
-  a->index = index;
-  a->frameRate = rate;
-  a->loop = loopFlag != 0;
-  a->pic = pic;
-  actions.push_back(a);
-  readFrames(in, *a, sheet.c_str());
-  if (!in) {
-    allegro_message("animation description %s ends inside action %d", file, index);
-    return false;
+// Every rectangle the record lists is read, so that the next record starts in
+// the right place, but only as many as the frame table holds are kept. False
+// when the stream ends first.
+bool readFrames(std::istream& in, ActionRecord& record) {
+  int count = 0;
+  if (!(in >> count)) return false;
+  record.frameCount = count;
+  for (int f = 0; f < count; ++f) {
+    FrameRect rect;
+    if (!(in >> rect.x1 >> rect.y1 >> rect.x2 >> rect.y2)) return false;
+    if (f < AniAction::maxFrames) record.frames.push_back(rect);
   }
   return true;
 }
 
-// Every rectangle the file lists is read, so that the next record starts in the
-// right place, but only the first maxFrames fit in the frame table.
-void Animation::readFrames(std::istream& in, AniAction& a, const char* sheet) {
-  int count = 0;
-  if (!(in >> count)) return;
-  if (count > AniAction::maxFrames)
-    allegro_message("action %d of %s has %d frames; only the first %d are kept", a.index, sheet, count,
-                    AniAction::maxFrames);
-  for (int f = 0; f < count; ++f) {
-    int x1, y1, x2, y2;
-    if (!(in >> x1 >> y1 >> x2 >> y2)) return;
-    if (f >= AniAction::maxFrames) continue;
-    bool inside = x1 >= 0 && y1 >= 0 && x2 > x1 && y2 > y1 && x2 <= a.pic->w && y2 <= a.pic->h;
-    BITMAP* frame = inside ? create_sub_bitmap(a.pic, x1, y1, x2 - x1, y2 - y1) : nullptr;
-    if (frame == nullptr) allegro_message("failed to create sub bitmap for %s", sheet);
+// A hold of fewer than 0 extra ticks has no meaning of its own; the nearest
+// that has one is 0, a new frame every tick.
+int holdTicks(const ActionRecord& record, const char* shownFile) {
+  if (record.frameRate >= 0) return record.frameRate;
+  allegro_message("animation description %s: action %d has frame rate %d; its frames change every tick", shownFile,
+                  record.index, record.frameRate);
+  return 0;
+}
+
+void cutFrames(AniAction& a, const ActionRecord& record, const std::string& shownSheet) {
+  std::size_t kept = std::min<std::size_t>(record.frames.size(), AniAction::maxFrames);
+  for (std::size_t f = 0; f < kept; ++f) {
+    const FrameRect& r = record.frames[f];
+    bool inside = r.x1 >= 0 && r.y1 >= 0 && r.x2 > r.x1 && r.y2 > r.y1 && r.x2 <= a.pic->w && r.y2 <= a.pic->h;
+    BITMAP* frame = inside ? create_sub_bitmap(a.pic, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) : nullptr;
+    if (frame == nullptr) allegro_message("failed to create sub bitmap for %s", shownSheet.c_str());
     a.sub[f] = frame;
-    a.frameCount = f + 1;
+    a.frameCount = static_cast<int>(f) + 1;
   }
+}
+
+}  // namespace
+
+AnimationDescription readAnimationDescription(std::istream& in) {
+  AnimationDescription description;
+  if (!(in >> description.actionCount)) return description;
+  for (int i = 0; i < description.actionCount; ++i) {
+    ActionRecord record;
+    if (!(in >> record.index >> record.frameRate >> record.loopFlag >> record.sheet)) {
+      description.cut = AnimationDescription::CutBeforeAction;
+      return description;
+    }
+    bool whole = readFrames(in, record);
+    description.actions.push_back(std::move(record));
+    if (!whole) {
+      description.cut = AnimationDescription::CutInsideAction;
+      return description;
+    }
+  }
+  return description;
+}
+
+void Animation::load(const char* file) {
+  std::ifstream in(file);
+  if (!in) return;
+  load(readAnimationDescription(in), file);
+}
+
+// A sheet that cannot be loaded stops the loading there. A description cut
+// short keeps what was read of it, so that it still shows what it can.
+void Animation::load(const AnimationDescription& description, const char* file) {
+  actionCount = description.actionCount;
+  const std::string shownFile = printable(file);
+  for (const ActionRecord& record : description.actions)
+    if (!addAction(record, shownFile.c_str())) return;
+  if (description.cut == AnimationDescription::CutBeforeAction)
+    allegro_message("animation description %s ends before its last action", shownFile.c_str());
+  else if (description.cut == AnimationDescription::CutInsideAction)
+    allegro_message("animation description %s ends inside action %d", shownFile.c_str(),
+                    description.actions.back().index);
+}
+
+// `shownFile` is the description's name as messages show it.
+bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
+  const std::string shownSheet = printable(record.sheet);
+  BITMAP* pic = isWholeUtf8(record.sheet) ? load_bitmap(record.sheet.c_str(), nullptr) : nullptr;
+  if (pic == nullptr) {
+    allegro_message("failed to load bitmap: %s", shownSheet.c_str());
+    return false;
+  }
+  AniAction* a = new AniAction;
+  a->index = record.index;
+  a->frameRate = holdTicks(record, shownFile);
+  a->loop = record.loopFlag != 0;
+  a->pic = pic;
+  actions.push_back(a);
+  if (record.frameCount > AniAction::maxFrames)
+    allegro_message("action %d of %s has %d frames; only the first %d are kept", a->index, shownSheet.c_str(),
+                    record.frameCount, AniAction::maxFrames);
+  cutFrames(*a, record, shownSheet);
+  return true;
 }
 
 void Animation::setAction(int i) {

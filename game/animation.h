@@ -9,6 +9,35 @@
 
 namespace Zendrik {
 
+// A frame's place on its sheet, in pixels; (x2, y2) lies one past the frame's
+// right and bottom edges.
+struct FrameRect {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// One action record of a description file, as written.
+struct ActionRecord {
+  int index = 0;
+  int frameRate = 0;
+  int loopFlag = 0;
+  std::string sheet;
+  int frameCount = 0;             // as the record states it
+  std::vector<FrameRect> frames;  // those read, at most the frame table's size
+};
+
+// What a description file holds. A file cut short keeps what was read of it,
+// down to a record cut inside its frames; `cut` says where reading stopped.
+struct AnimationDescription {
+  enum Cut { NotCut, CutBeforeAction, CutInsideAction };
+  int actionCount = 0;
+  std::vector<ActionRecord> actions;
+  Cut cut = NotCut;
+};
+
+// Reads a description without touching any image. An empty or unreadable
+// stream gives no actions.
+AnimationDescription readAnimationDescription(std::istream& in);
+
 // One numbered action of a sprite sheet: a row of frames cut out of one image.
 // Owns the sheet and its frames.
 struct AniAction {
@@ -21,7 +50,7 @@ struct AniAction {
 
   int index = 0;
   int frameCount = 0;
-  int frameRate = 0;  // extra ticks each frame is held
+  int frameRate = 0;  // extra ticks each frame is held, never below 0
   bool loop = false;
   BITMAP* pic = nullptr;
   BITMAP* sub[maxFrames] = {};
@@ -39,6 +68,9 @@ class Animation {
   virtual void draw(BITMAP* dest, int x, int y);
 
   void load(const char* file);
+  // Loads the sheets a description names and cuts its frames; `file` names the
+  // description in messages.
+  void load(const AnimationDescription& description, const char* file);
   void setAction(int i);
   void setAction(int i, bool l);
   void setFrame(int i);
@@ -54,8 +86,7 @@ class Animation {
 
  private:
   BITMAP* currentFrame() const;
-  bool readAction(std::istream& in, const char* file);
-  void readFrames(std::istream& in, AniAction& a, const char* sheet);
+  bool addAction(const ActionRecord& record, const char* shownFile);
 
   std::vector<AniAction*> actions;
   int action = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "librarytext.h"
+
 namespace {
 // Components smaller than this (pixels per frame, or pixels) are snapped to
 // zero by vector addition.
@@ -193,9 +195,9 @@ void Object::updateRectangle() {
 
 bool Object::loadImage(const char* file) {
   if (bitmap != nullptr) destroy_bitmap(bitmap);
-  bitmap = load_bitmap(file, nullptr);
+  bitmap = isWholeUtf8(file) ? load_bitmap(file, nullptr) : nullptr;
   if (bitmap == nullptr) {
-    allegro_message("Failed to load bitmap %s", file);
+    allegro_message("Failed to load bitmap %s", printable(file).c_str());
     return false;
   }
   width = bitmap->w;

@@ -1,5 +1,7 @@
 #include "sound.h"
 
+#include "librarytext.h"
+
 namespace Zendrik {
 
 Sound::~Sound() { release(); }
@@ -18,12 +20,15 @@ Sound& Sound::setName(const std::string& n) {
 
 bool Sound::load(const std::string& file) {
   release();
-  if (file.find("wav") != std::string::npos)
-    sample = load_sample(file.c_str());
-  else
-    midi = load_midi(file.c_str());
+  // A name that is not whole UTF-8 names no file the library could open.
+  if (isWholeUtf8(file)) {
+    if (file.find("wav") != std::string::npos)
+      sample = load_sample(file.c_str());
+    else
+      midi = load_midi(file.c_str());
+  }
   if (sample == nullptr && midi == nullptr) {
-    allegro_message("failed to load sample file %s.", file.c_str());
+    allegro_message("failed to load sample file %s.", printable(file).c_str());
     return false;
   }
   return true;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "animation.h"
 #include "testsupport.h"
@@ -36,10 +39,11 @@ class AnimationTest : public testing::Test {
   void SetUp() override { writeSheet(content.file("sheet.bmp"), 25); }
 
   // Loads a description and returns what the library's message box said.
-  std::string load(const std::string& description) {
+  std::string load(const std::string& description) { return load(description, animation); }
+  std::string load(const std::string& description, Animation& into) {
     writeTextFile(content.file("config.dat"), description);
     testing::internal::CaptureStdout();
-    animation.load("config.dat");
+    into.load("config.dat");
     return testing::internal::GetCapturedStdout();
   }
 
@@ -53,11 +57,12 @@ class AnimationTest : public testing::Test {
     return c.g == 100 ? c.r / 10 : -1;
   }
 
-  std::vector<int> framesOverTicks(int ticks) {
+  std::vector<int> framesOverTicks(int ticks) { return framesOverTicks(ticks, animation); }
+  static std::vector<int> framesOverTicks(int ticks, Animation& a) {
     std::vector<int> frames;
     for (int t = 0; t < ticks; ++t) {
-      animation.nextFrame();
-      frames.push_back(animation.getFrame());
+      a.nextFrame();
+      frames.push_back(a.getFrame());
     }
     return frames;
   }
@@ -78,6 +83,19 @@ TEST_F(AnimationTest, ALoopingActionWrapsToItsFirstFrame) {
   load("1\n" + record(0, 0, 1, "sheet.bmp", 3));
   animation.setAction(0);
   EXPECT_EQ(framesOverTicks(5), (std::vector<int>{1, 2, 0, 1, 2}));
+}
+
+// A negative hold is taken as none: the frames change every tick. The most
+// negative one would otherwise run the frame timer past the bottom of int.
+TEST_F(AnimationTest, ANegativeFrameRateStepsEveryTick) {
+  for (int rate : {-1, -2, std::numeric_limits<int>::min()}) {
+    Animation a;
+    std::string said = load("1\n" + record(0, rate, 1, "sheet.bmp", 3), a);
+    EXPECT_NE(said.find("frame rate " + std::to_string(rate) + "; its frames change every tick"), std::string::npos)
+        << said;
+    a.setAction(0);
+    EXPECT_EQ(framesOverTicks(7, a), (std::vector<int>{1, 2, 0, 1, 2, 0, 1})) << rate;
+  }
 }
 
 TEST_F(AnimationTest, ChoosingTheCurrentActionAgainRestartsIt) {
@@ -165,6 +183,24 @@ TEST_F(AnimationTest, AMissingSheetLaterKeepsTheActionsBeforeIt) {
   EXPECT_EQ(animation.getAction(), 0);
 }
 
+// The library goes wrong on some malformed UTF-8: its message box loops for
+// ever on a lead byte 0xff and seven continuation bytes, and its file functions
+// crash on a long run of 0xff. Such a sheet is not loaded, and named with its
+// bad bytes replaced.
+TEST_F(AnimationTest, ASheetNameThatIsNotUtf8IsNotLoadedAndShownWithItsBadBytesReplaced) {
+  const std::string longRun = std::string(72, '\xff') + "\xa3.bmp";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xff\x91\x91\x91\x91\x91\x91\x91.bmp", "a????????.bmp"},
+      {longRun, std::string(73, '?') + ".bmp"},
+      {"caf\xc3\xa9.bmp", "cafe.bmp"},  // whole, it reaches the library, which writes it out in ASCII
+      {"\xe2\x82.bmp", "??.bmp"}};
+  for (const auto& [sheet, shown] : cases) {
+    Animation a;
+    std::string said = load("1\n" + record(0, 0, 1, sheet, 1), a);
+    EXPECT_EQ(said, std::string("failed to load bitmap: ") + shown) << shown;
+  }
+}
+
 TEST_F(AnimationTest, AnUnreadableDescriptionLoadsNothingAndSaysNothing) {
   testing::internal::CaptureStdout();
   animation.load("no-such-config.dat");
@@ -232,5 +268,53 @@ TEST_F(AnimationTest, GarbageInsteadOfNumbersLoadsNothing) {
     broken.setAction(0);
     broken.nextFrame();
     EXPECT_EQ(broken.getFrameWidth(), 0) << garbage;
+  }
+}
+
+// The reader alone, with no image: numbers as written, and the frames beyond
+// the table read past so that the next record is found.
+TEST(AnimationReader, GivesTheRecordsAsWritten) {
+  std::string text = "2\n3 -5 7 image/role/x/sheet.bmp 25\n";
+  for (int f = 0; f < 25; ++f) text += std::to_string(f) + " 1 2 3\n";
+  std::istringstream in(text + "4 0 0 other.bmp 0\n");
+  AnimationDescription d = readAnimationDescription(in);
+  ASSERT_EQ(d.actions.size(), 2u);
+  EXPECT_EQ(d.cut, AnimationDescription::NotCut);
+  const ActionRecord& first = d.actions[0];
+  EXPECT_EQ(first.index, 3);
+  EXPECT_EQ(first.frameRate, -5);
+  EXPECT_EQ(first.loopFlag, 7);
+  EXPECT_EQ(first.sheet, "image/role/x/sheet.bmp");
+  EXPECT_EQ(first.frameCount, 25);
+  ASSERT_EQ(first.frames.size(), static_cast<std::size_t>(AniAction::maxFrames));
+  EXPECT_EQ(first.frames[19].x1, 19);
+  EXPECT_EQ(first.frames[19].y2, 3);
+  EXPECT_EQ(d.actions[1].index, 4);
+  EXPECT_EQ(d.actions[1].sheet, "other.bmp");
+}
+
+TEST(AnimationReader, SaysWhereAFileCutShortStopped) {
+  struct Case {
+    const char* text;
+    AnimationDescription::Cut cut;
+    std::size_t actions;
+    int lastFrameCount;
+  };
+  const Case cases[] = {{"", AnimationDescription::NotCut, 0, 0},
+                        {"-3\n", AnimationDescription::NotCut, 0, 0},
+                        {"2\n0 0 1 a.bmp 1\n0 0 1 1\n", AnimationDescription::CutBeforeAction, 1, 1},
+                        {"1\n0 0 1\n", AnimationDescription::CutBeforeAction, 0, 0},
+                        {"1\n0 0 1 a.bmp", AnimationDescription::CutInsideAction, 1, 0},
+                        {"1\n0 0 1 a.bmp 2\n0 0 1 1\n0 0", AnimationDescription::CutInsideAction, 1, 2},
+                        // A count too large to read is no count.
+                        {"1\n0 0 1 a.bmp 99999999999\n", AnimationDescription::CutInsideAction, 1, 0}};
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    AnimationDescription d = readAnimationDescription(in);
+    EXPECT_EQ(d.cut, c.cut) << c.text;
+    ASSERT_EQ(d.actions.size(), c.actions) << c.text;
+    if (c.actions > 0) {
+      EXPECT_EQ(d.actions.back().frameCount, c.lastFrameCount) << c.text;
+    }
   }
 }

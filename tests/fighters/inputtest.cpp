@@ -282,6 +282,6 @@ TEST_F(InputTest, LoadingAMapDropsTheQueuedEvents) {
   mainFighter();
   send(JumpAction, true);
   send(GoLeftAction, true);
-  ASSERT_TRUE(game().loadMap("empty.map"));
+  loadEmptyMap(mapWidth, mapHeight);
   EXPECT_EQ(game().getEventSystem().getEventCount(), 0);
 }

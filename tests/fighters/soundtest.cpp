@@ -70,6 +70,15 @@ TEST_F(SoundTest, AMissingFileIsReportedOnceAndTheNamePlaysSilently) {
   lost->stop();
 }
 
+TEST_F(SoundTest, AFileNameThatIsNotUtf8IsRefusedAndShownWithItsBadBytesReplaced) {
+  testing::internal::CaptureStdout();
+  Sound* lost = sounds.addSound("gun", std::string(72, '\xff') + "\xa3.wav");
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("failed to load sample file " + std::string(73, '?') + ".wav."), std::string::npos) << said;
+  EXPECT_EQ(playAndSay(sounds, "gun"), "");
+  lost->stop();
+}
+
 TEST_F(SoundTest, AFileWithoutWavInItsNameIsLoadedAsMusic) {
   writeMidi(content.file("tune.mid"));
   Sound tune;

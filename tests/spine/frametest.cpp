@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
+#include "gamestate.h"
 #include "lock.h"
 #include "testsupport.h"
 
@@ -14,16 +15,10 @@ const Rgb crosshairGreen{0, 255, 0};
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
+    ZendrikTest::resetGameState(800, 600);  // the crosshair in the middle of the page
     page = create_bitmap(800, 600);
-    game.getAimSystem().setX(400);
-    game.getAimSystem().setY(300);
   }
-  void TearDown() override {
-    destroy_bitmap(page);
-    // Runs out the box's display time, so that it hides, and restores the default.
-    game.getDialog().setDelay(0).show().move();
-    game.getDialog().setDelay(300);
-  }
+  void TearDown() override { destroy_bitmap(page); }
 
   bool crosshairDrawn() { return pixelAt(page, 400 - 5 - 3, 300) == crosshairGreen; }
 

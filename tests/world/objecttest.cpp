@@ -163,6 +163,23 @@ TEST(ObjectImageTest, LoadsSizeFromImageAndDrawsRelativeToTheCamera) {
   destroy_bitmap(page);
 }
 
+// The library's message box loops for ever on the first name and its loader
+// crashes on the second; such names are refused before they reach it.
+TEST(ObjectImageTest, ANameThatIsNotUtf8IsRefusedAndShownWithItsBadBytesReplaced) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xff\x91\x91\x91\x91\x91\x91\x91.bmp", "a????????.bmp"},
+      {std::string(72, '\xff') + "\xa3.bmp", std::string(73, '?') + ".bmp"}};
+  for (const auto& [name, shown] : cases) {
+    Object o;
+    testing::internal::CaptureStdout();
+    bool loaded = o.loadImage(name.c_str());
+    std::fflush(stdout);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(output.find("Failed to load bitmap " + shown), std::string::npos) << output;
+  }
+}
+
 TEST(ObjectImageTest, MissingImageIsReportedAndKeepsTheSize) {
   Object o;
   o.setWidth(7).setHeight(9);

@@ -6,18 +6,22 @@
 #include <string>
 
 #include "game.h"
+#include "gamestate.h"
 #include "object.h"
 #include "realbody.h"
 #include "testsupport.h"
 
 namespace ZendrikTest {
 
-// A test with a world of its own: loading a map without pieces wipes the
-// objects, grid and camera left by earlier tests.
+// A test with a world of its own: the game is reset to an empty map, which
+// wipes the objects, grid and camera left by earlier tests.
 class WorldTest : public testing::Test {
  protected:
+  explicit WorldTest(ScopedContentDir::Contents contents = ScopedContentDir::Empty, int mapWidth = 1000)
+      : content(contents), mapWidth(mapWidth) {}
+
   void SetUp() override;
-  void loadEmptyMap(int width, int height);
+  void loadEmptyMap(int width, int height) { ZendrikTest::loadEmptyMap(width, height); }
 
   // A solid piece without an image, registered in the world.
   Zendrik::Object* addPiece(int x, int y, int width, int height);
@@ -30,7 +34,9 @@ class WorldTest : public testing::Test {
   Zendrik::ObjectSystem& objects() { return game().getObjectSystem(); }
   Zendrik::BlockSystem& blocks() { return game().getBlockSystem(); }
 
+  static constexpr int mapHeight = 600;
   ScopedContentDir content;
+  const int mapWidth;
 };
 
 // Writes an image of the given size and colour for pieces to load.

@@ -4,13 +4,7 @@
 
 namespace ZendrikTest {
 
-void WorldTest::SetUp() { loadEmptyMap(1000, 600); }
-
-void WorldTest::loadEmptyMap(int width, int height) {
-  std::string map = content.file("empty.map");
-  writeTextFile(map, "0 " + std::to_string(width) + " " + std::to_string(height) + " 0 0 0 0\n");
-  ASSERT_TRUE(game().loadMap(map.c_str()));
-}
+void WorldTest::SetUp() { resetGameState(mapWidth, mapHeight); }
 
 Zendrik::Object* WorldTest::addPiece(int x, int y, int width, int height) {
   auto* piece = new Zendrik::Object;
