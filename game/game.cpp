@@ -21,6 +21,14 @@ constexpr int robotScreenX = 10;
 constexpr int robotScreenY = 150;
 
 void endOnCloseButton() { Game::getInstance().endGame(); }
+
+// The script thread is stuck where nothing reaches it (a command or a message
+// box): the game leaves without freeing anything that thread may still touch.
+[[noreturn]] void leaveWithoutTheScript() {
+  std::printf("The script did not end; leaving without it\n");
+  std::fflush(stdout);
+  std::_Exit(EXIT_SUCCESS);
+}
 }  // namespace
 
 Game::Game() {
@@ -30,6 +38,7 @@ Game::Game() {
     std::fflush(stdout);
     std::exit(EXIT_FAILURE);
   }
+  deferMessagesDuringGameWork();
   install_timer();
   inputSystem.initialize();
   soundSystem.initialize();
@@ -62,7 +71,7 @@ bool Game::start() {
   robot->setY(robotScreenY);
   scriptSystem.start();
   gameLoop();
-  scriptSystem.stop();
+  if (!scriptSystem.stop()) leaveWithoutTheScript();
   delete robot;
   robot = nullptr;
   return true;
