@@ -66,15 +66,20 @@ bool Game::start() {
   mapSystem.setClientWidth(screen.getWidth()).setClientHeight(screen.getHeight());
   infoBar.initialize();
   infoBar.show();
-  robot = new Robot;
-  robot->setX(robotScreenX);
-  robot->setY(robotScreenY);
+  createRobot();
   scriptSystem.start();
   gameLoop();
   if (!scriptSystem.stop()) leaveWithoutTheScript();
   delete robot;
   robot = nullptr;
   return true;
+}
+
+void Game::createRobot() {
+  if (robot != nullptr) return;
+  robot = new Robot;
+  robot->setX(robotScreenX);
+  robot->setY(robotScreenY);
 }
 
 void Game::gameLoop() {

@@ -74,6 +74,8 @@ class ScriptSystem {
   bool raise(const std::string& event, const std::string& name, int x, int y);
   bool raise(const std::string& event, int id, int x, int y);
   const std::deque<ScriptEvent*>& getScriptEvents() const { return scriptEvents; }
+  // For the script thread only, or once it has ended.
+  VorbicScript& getScript() { return script; }
 
   // The body of the script thread.
   void runScript();
