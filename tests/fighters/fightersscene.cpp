@@ -135,6 +135,12 @@ int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   auto* game = new Game;
   set_window_title("Collision Test");
+  // This program sets the scene up itself: the level script does nothing.
+  std::filesystem::create_directories("script");
+  if (FILE* script = std::fopen("script/main.fb", "w")) {
+    std::fputs("FUNCTION Main()\nEND FUNCTION\n", script);
+    std::fclose(script);
+  }
   std::thread stager;
   game->getObjectSystem().addObject(new Starter(stager));
   bool started = game->start();
