@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 #include <utility>
 
 #include "player.h"
 #include "presentbox.h"
+#include "realbody.h"
 
 namespace Zendrik {
 
@@ -224,7 +227,8 @@ bool BlockSystem::mayChange(Object* o, const char* refusal) {
 
 void BlockSystem::addObject(Object* o, int x1, int y1, int x2, int y2) {
   if (!mayChange(o, "You should not addObject while iterating.")) return;
-  forEachBlock(x1, y1, x2, y2, [o](std::vector<Object*>& block) { block.push_back(o); });
+  Listing listing{o, Rect{x1, x2, y1, y2}};
+  forEachBlock(x1, y1, x2, y2, [&listing](Block& block) { block.push_back(listing); });
   if (marksMap(o, x1, y1, x2, y2)) outline(x1, y1, x2, y2, outlineColour(o));
 }
 
@@ -235,10 +239,37 @@ void BlockSystem::removeObject(Object* o) {
 
 void BlockSystem::removeObject(Object* o, int x1, int y1, int x2, int y2) {
   if (!mayChange(o, "You should not removeObject while iterating.")) return;
-  forEachBlock(x1, y1, x2, y2, [o](std::vector<Object*>& block) {
-    auto found = std::find(block.begin(), block.end(), o);
-    if (found != block.end()) block.erase(found);
+  forEachBlock(x1, y1, x2, y2, [o](Block& block) {
+    for (size_t i = block.size(); i-- > 0;)
+      if (block[i].object == o) {
+        block.erase(block.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
   });
+  eraseOutline(o, x1, y1, x2, y2);
+}
+
+void BlockSystem::removeObjects(const std::vector<Object*>& leaving) {
+  std::unordered_set<const Object*> gone;
+  std::vector<Block*> listedIn;
+  for (Object* o : leaving) {
+    if (!mayChange(o, "You should not removeObject while iterating.")) continue;
+    gone.insert(o);
+    const Rect& r = o->getRectangle();
+    forEachBlock(r.x1, r.y1, r.x2, r.y2, [&listedIn](Block& block) { listedIn.push_back(&block); });
+    eraseOutline(o, r.x1, r.y1, r.x2, r.y2);
+  }
+  std::sort(listedIn.begin(), listedIn.end());
+  listedIn.erase(std::unique(listedIn.begin(), listedIn.end()), listedIn.end());
+  for (Block* block : listedIn)
+    block->erase(std::remove_if(block->begin(), block->end(),
+                                [&gone](const Listing& l) { return gone.count(l.object) != 0; }),
+                 block->end());
+}
+
+// Also blackens whatever other outline shares those pixels, until that
+// object is registered again.
+void BlockSystem::eraseOutline(Object* o, int x1, int y1, int x2, int y2) {
   if (marksMap(o, x1, y1, x2, y2)) outline(x1, y1, x2, y2, makecol(0, 0, 0));
 }
 
@@ -250,12 +281,29 @@ bool BlockSystem::checkCollision(Object* o) {
 bool BlockSystem::checkCollision(Object* o, int x1, int y1, int x2, int y2) {
   iterating = true;
   bool collision = false;
-  forEachBlock(x1, y1, x2, y2, [o, &collision](std::vector<Object*>& block) {
-    for (Object* other : block)
-      if (other != o && o->collide(other)) collision = true;
+  Mover mover{o};
+  forEachBlock(x1, y1, x2, y2, [&mover, &collision](Block& block) {
+    for (const Listing& other : block) {
+      if (other.object == mover.object || !mover.mayTouch(other)) continue;
+      if (mover.object->collide(other.object)) collision = true;
+      mover.stale = true;
+    }
   });
   iterating = false;
   return collision;
+}
+
+bool BlockSystem::Mover::mayTouch(const Listing& other) {
+  if (!other.box.isPoint()) return true;
+  if (stale) {
+    if (!known) body = dynamic_cast<const RealBody*>(object);
+    known = true;
+    box = object->getRectangle();
+    board = body != nullptr ? body->getBoard() : nullptr;
+    stale = false;
+  }
+  if (other.object == board) return true;
+  return !box.isPoint() && box.touches(other.box);
 }
 
 // Visits only the map's points and the first point outside it, which stops
@@ -287,7 +335,8 @@ Object* BlockSystem::getObjectByPosition(int x, int y) {
   if (row >= static_cast<unsigned>(rows) || col >= static_cast<unsigned>(cols)) return nullptr;
   iterating = true;
   Object* found = nullptr;
-  for (Object* o : blocks[row * static_cast<unsigned>(cols) + col]) {
+  for (const Listing& listing : blocks[row * static_cast<unsigned>(cols) + col]) {
+    Object* o = listing.object;
     if (o->getX() <= x && x <= o->getX() + o->getWidth() && o->getY() <= y && y <= o->getY() + o->getHeight()) {
       found = o;
       break;
@@ -301,10 +350,12 @@ void BlockSystem::draw(BITMAP* dest, int x, int y) {
   if (blockMap != nullptr) blit(blockMap, dest, x, y, 0, 0, dest->w, dest->h);
 }
 
-const std::vector<Object*>& BlockSystem::getBlock(int row, int col) const {
-  static const std::vector<Object*> none;
-  if (row < 0 || row >= rows || col < 0 || col >= cols) return none;
-  return blocks[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+std::vector<Object*> BlockSystem::getBlock(int row, int col) const {
+  std::vector<Object*> listed;
+  if (row < 0 || row >= rows || col < 0 || col >= cols) return listed;
+  for (const Listing& listing : blocks[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)])
+    listed.push_back(listing.object);
+  return listed;
 }
 
 }  // namespace Zendrik

@@ -6,14 +6,30 @@
 #include <utility>
 #include <vector>
 
+#include "object.h"
+
 namespace Zendrik {
 
-class Object;
+class RealBody;
 
 // The spatial index of collidable objects, cut into square blocks, and the
 // collision map on which their boxes are outlined for tracing lines of fire:
 // white for ordinary objects, one colour per team for fighters, so that a
 // team's own lines pass its members.
+//
+// Battles fill blocks with thousands of blood drops, boxes without width and
+// height (points) that lie where they landed. Three things keep them cheap:
+// - A contact test asks a listed point only when it can matter: a point never
+//   touches another point (two boxes without extent cannot overlap by more
+//   than the one-pixel touch that counts as no contact), and it touches a box
+//   only where the box covers it. Only the mover's board is always asked,
+//   since finding it left behind sets the mover free. This is read off the box
+//   each object was registered with, which is its box: an object's box
+//   changes only while the registry moves it, with the object out of the grid.
+//   Every other candidate is asked as before, in the same order.
+// - An object is listed once per block, and a mover is appended when it is
+//   registered again, so removal looks for it from the end of the list.
+// - The dead leave together: one pass over each block they were listed in.
 class BlockSystem {
  public:
   BlockSystem() = default;
@@ -28,6 +44,8 @@ class BlockSystem {
   void addObject(Object* o, int x1, int y1, int x2, int y2);
   void removeObject(Object* o);
   void removeObject(Object* o, int x1, int y1, int x2, int y2);
+  // Unregisters each object by its current box, as removeObject(o) does.
+  void removeObjects(const std::vector<Object*>& leaving);
   bool checkCollision(Object* o);
   bool checkCollision(Object* o, int x1, int y1, int x2, int y2);
   // Walks the line over the collision map, as the library's line walker
@@ -40,13 +58,34 @@ class BlockSystem {
   int getRows() const { return rows; }
   int getCols() const { return cols; }
   // The objects listed in a block, in order of registration; none outside the grid.
-  const std::vector<Object*>& getBlock(int row, int col) const;
+  std::vector<Object*> getBlock(int row, int col) const;
   void cleanup() {}
 
  private:
+  // A block's entry: the object and the box it was registered with.
+  struct Listing {
+    Object* object;
+    Rect box;
+  };
+  // The object under a contact test. Its box and board are read when a point
+  // first needs them, and again after a contact, which may push it or give it
+  // a new board.
+  struct Mover {
+    bool mayTouch(const Listing& other);
+
+    Object* object;
+    bool known = false;              // whether `body` has been looked up
+    const RealBody* body = nullptr;  // null when it is no body
+    Rect box{};
+    const Object* board = nullptr;
+    bool stale = true;
+  };
+  using Block = std::vector<Listing>;
+
   // Calls visit(list) for every block list of the rectangle's block range.
   template <typename Visit>
   void forEachBlock(int x1, int y1, int x2, int y2, Visit visit);
+  void eraseOutline(Object* o, int x1, int y1, int x2, int y2);
   // Whether the library can make a collision map of this size at the current colour depth.
   static bool fitsTheLibrary(int mapw, int maph);
   bool mayChange(Object* o, const char* refusal);
@@ -62,7 +101,7 @@ class BlockSystem {
   int rows = 0;
   int cols = 0;
   bool iterating = false;
-  std::vector<std::vector<Object*>> blocks;  // rows * cols lists, row by row
+  std::vector<Block> blocks;  // rows * cols lists, row by row
   BITMAP* blockMap = nullptr;
   int blockColor = 0;
   std::vector<std::pair<int, int>> teams;  // team value and its outline colour, in order of first use

@@ -42,8 +42,6 @@ Vector& Vector::operator+=(const Vector& v) {
   return *this;
 }
 
-bool Rect::operator==(const Rect& b) const { return x1 == b.x1 && x2 == b.x2 && y1 == b.y1 && y2 == b.y2; }
-
 namespace Zendrik {
 
 std::atomic<int> objectIdGenerator{1};
@@ -73,14 +71,10 @@ void Object::stop() {
 
 void Object::die() { dead = true; }
 
-bool Object::overlaps(const Rect& a, const Rect& b) {
-  return b.x1 <= a.x2 && b.y1 <= a.y2 && b.x2 >= a.x1 && b.y2 >= a.y1;
-}
-
 bool Object::collide(Object* o) {
   Rect a = getRectangle();
   Rect b = o->getRectangle();
-  if (!overlaps(a, b)) return false;
+  if (!a.touches(b)) return false;
   int dy1 = std::abs(a.y1 - b.y2);
   int dy2 = std::abs(a.y2 - b.y1);
   int dx1 = std::abs(a.x1 - b.x2);
@@ -179,18 +173,6 @@ Object& Object::setCollidable(bool c) {
 Object& Object::setLayer(MapLayer l) {
   layer = l;
   return *this;
-}
-
-const Rect& Object::getRectangle() {
-  updateRectangle();
-  return rect;
-}
-
-void Object::updateRectangle() {
-  rect.x1 = getX();
-  rect.x2 = rect.x1 + width;
-  rect.y1 = getY();
-  rect.y2 = rect.y1 + height;
 }
 
 bool Object::loadImage(const char* file) {

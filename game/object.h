@@ -30,8 +30,12 @@ struct Rect {
   int y1;
   int y2;
 
-  bool operator==(const Rect& b) const;
+  bool operator==(const Rect& b) const { return x1 == b.x1 && x2 == b.x2 && y1 == b.y1 && y2 == b.y2; }
   bool operator!=(const Rect& b) const { return !(*this == b); }
+  // Inclusive on every edge: boxes that share a row or column touch.
+  bool touches(const Rect& b) const { return b.x1 <= x2 && b.y1 <= y2 && b.x2 >= x1 && b.y2 >= y1; }
+  // A box without width and height, such as a blood drop's or a thrown grenade's.
+  bool isPoint() const { return x1 == x2 && y1 == y2; }
 };
 
 // The fixed underlying type keeps any layer number read from a map file a
@@ -95,13 +99,17 @@ class Object {
   int getId() const { return id; }
   int getCentralX() const { return getX() + width / 2; }
   int getCentralY() const { return getY() + height / 2; }
-  const Rect& getRectangle();
+  // Inline: the registry and the grid read it several times for every mover.
+  const Rect& getRectangle() {
+    rect.x1 = getX();
+    rect.x2 = rect.x1 + width;
+    rect.y1 = getY();
+    rect.y2 = rect.y1 + height;
+    return rect;
+  }
   bool loadImage(const char* file);
 
  protected:
-  // Inclusive on every edge: boxes that share a row or column touch.
-  static bool overlaps(const Rect& a, const Rect& b);
-
   BITMAP* bitmap = nullptr;
   int width = 0;
   int height = 0;
@@ -119,7 +127,6 @@ class Object {
   int id;
 
  private:
-  void updateRectangle();
   void resolveVertically(Object* other, const Rect& a, const Rect& b, int dy1, int dy2);
   void resolveHorizontally(Object* other, const Rect& a, const Rect& b, int dx1, int dx2);
 };

@@ -1,6 +1,7 @@
 #include "objectsystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game.h"
 #include "object.h"
@@ -64,23 +65,33 @@ void ObjectSystem::drawObjects(BITMAP* dest, int x, int y) {
   iterating = false;
 }
 
+// The dead leave the grid together, which costs one pass over each block they
+// were in however many die in the frame; they are deleted only then.
 void ObjectSystem::removeDeadObjects() {
   iterating = true;
-  size_t kept = 0;
-  for (Object* o : objects) {
-    if (!o->isDead()) {
-      objects[kept++] = o;
-      continue;
-    }
-    if (o->isCollidable()) Game::getInstance().getBlockSystem().removeObject(o);
-    deleteObject(o);
-  }
-  objects.resize(kept);
+  std::vector<Object*> dead = takeDead();
+  std::vector<Object*> listed;
+  std::copy_if(dead.begin(), dead.end(), std::back_inserter(listed), [](Object* o) { return o->isCollidable(); });
+  Game::getInstance().getBlockSystem().removeObjects(listed);
+  for (Object* o : dead) deleteObject(o);
   iterating = false;
   while (!temp.empty()) {
     addObject(temp.front());
     temp.pop();
   }
+}
+
+std::vector<Object*> ObjectSystem::takeDead() {
+  std::vector<Object*> dead;
+  size_t kept = 0;
+  for (Object* o : objects) {
+    if (o->isDead())
+      dead.push_back(o);
+    else
+      objects[kept++] = o;
+  }
+  objects.resize(kept);
+  return dead;
 }
 
 void ObjectSystem::cleanupObjects() {

@@ -28,6 +28,8 @@ class ObjectSystem {
 
  private:
   void moveObject(Object* o);
+  // Takes the dead out of the list, keeping the order of both.
+  std::vector<Object*> takeDead();
   void releaseBody(RealBody* body);
   void deleteObject(Object* o);
 

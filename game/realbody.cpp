@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Zendrik {
 
@@ -17,9 +18,11 @@ void eraseFirst(std::vector<T*>& list, T* item) {
 
 // Every board with the bodies standing on it, so that an owner deleting an
 // object finds its standers without walking the world. Kept by setBoard, the
-// one writer of a body's board; used under the game lock only.
-std::unordered_map<const Object*, std::vector<RealBody*>>& standersByBoard() {
-  static std::unordered_map<const Object*, std::vector<RealBody*>> index;
+// one writer of a body's board; used under the game lock only. A floor may
+// carry thousands of drops, so a stander leaves it without a search.
+using Standers = std::unordered_set<RealBody*>;
+std::unordered_map<const Object*, Standers>& standersByBoard() {
+  static std::unordered_map<const Object*, Standers> index;
   return index;
 }
 }  // namespace
@@ -48,11 +51,11 @@ void RealBody::setBoard(Object* o) {
   auto& index = standersByBoard();
   if (on != nullptr) {
     auto standers = index.find(on);
-    eraseFirst(standers->second, this);
+    standers->second.erase(this);
     if (standers->second.empty()) index.erase(standers);
   }
   on = o;
-  if (on != nullptr) index[on].push_back(this);
+  if (on != nullptr) index[on].insert(this);
 }
 
 void RealBody::freeStandersOf(const Object* board) {
@@ -99,7 +102,7 @@ void RealBody::applyFriction() {
 // push-out; no overlap means the body has stepped off.
 bool RealBody::collide(Object* o) {
   if (o != on) return Object::collide(o);
-  if (overlaps(getRectangle(), o->getRectangle())) return true;
+  if (getRectangle().touches(o->getRectangle())) return true;
   setFree(true);
   return false;
 }

@@ -7,17 +7,22 @@
 // main fighter, the crosshair and the box. As the script thread is started by
 // the game once it has set itself up, this thread is started by the first
 // frame: before that the game's set-up writes its state without the lock.
+// Started with the argument "battle", the scene also has a computer fighter
+// with a rifle between the main fighter and its ally, deciding for itself.
 // Reports:
-//   scene: x=<centre x> vx=<speed> crosshair=<x>,<y> dialog=<0 or 1>
+//   scene: x=<centre x> vx=<speed> crosshair=<x>,<y> dialog=<0 or 1> hp=<health>
+//          kills=<kills> enemy=<screen x of its centre>,<screen y of its top> or -1,-1 without one
 #include <allegro.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <cstring>
 #include <string>
 #include <thread>
 
+#include "aiplayer.h"
 #include "game.h"
 #include "grenade.h"
 #include "gun.h"
@@ -31,6 +36,11 @@ using namespace Zendrik;
 namespace {
 constexpr int mapWidth = 1600;
 constexpr int groundTop = 470;
+constexpr int enemyX = 330;
+// Low, so that a few shots from the main fighter kill it.
+constexpr int enemyHealth = 30;
+
+Player* enemy = nullptr;  // the battle's computer fighter
 
 void saveImage(const char* path, BITMAP* image) {
   save_bitmap(path, image, nullptr);
@@ -65,10 +75,10 @@ void writeMap() {
 }
 
 // Each fighter holds one loaded weapon of the kind given, pointing ahead of it.
-template <typename Kind>
+template <typename Kind, typename Fighter = Player>
 Player* addFighter(Game& game, const char* name, const char* role, int x, int colour, EquipmentType slot,
                    int ammunition) {
-  auto* fighter = new Player(name, role);
+  auto* fighter = new Fighter(name, role);
   fighter->setX(x).setY(groundTop - 60 - 1);
   fighter->setColor(colour);
   fighter->show();
@@ -80,13 +90,17 @@ Player* addFighter(Game& game, const char* name, const char* role, int x, int co
   return fighter;
 }
 
-void buildScene(Game& game) {
+void buildScene(Game& game, bool battle) {
   writePieceImages();
   writeMap();
   game.loadMap("scene.map");
   Player* soldier = addFighter<Gun>(game, "Sergeant", "soldier", 150, makecol(40, 200, 40), EquipGun, 90);
   addFighter<Pistol>(game, "Agent", "agent", 520, makecol(40, 200, 40), EquipPistol, 40);
   addFighter<Grenade>(game, "Raider", "raider", 700, makecol(220, 40, 40), EquipGrenade, 5);
+  if (battle) {
+    enemy = addFighter<Gun, AIPlayer>(game, "Gunner", "raider", enemyX, makecol(220, 40, 40), EquipGun, 300);
+    enemy->setHealth(enemyHealth);
+  }
   game.setMainPlayer(soldier);
   game.getDialog()
       .setPosition(soldier->getCentralX(), groundTop - 74)
@@ -100,14 +114,18 @@ void report(Game& game) {
   std::lock_guard<std::mutex> hold(gameLock);
   Player* p = game.getMainPlayer();
   AimSystem& crosshair = game.getAimSystem();
-  std::printf("scene: x=%d vx=%.2f crosshair=%d,%d dialog=%d\n", p->getCentralX(), p->getVelocity().x,
-              crosshair.getX(), crosshair.getY(), game.getDialog().isVisible() ? 1 : 0);
+  MapSystem& camera = game.getMapSystem();
+  int enemyScreenX = enemy != nullptr ? enemy->getCentralX() - camera.getClientX() : -1;
+  int enemyScreenTop = enemy != nullptr ? enemy->getY() - camera.getClientY() : -1;
+  std::printf("scene: x=%d vx=%.2f crosshair=%d,%d dialog=%d hp=%d kills=%d enemy=%d,%d\n", p->getCentralX(),
+              p->getVelocity().x, crosshair.getX(), crosshair.getY(), game.getDialog().isVisible() ? 1 : 0,
+              p->getHealth(), p->getKills(), enemyScreenX, enemyScreenTop);
 }
 
-void stage(Game* game) {
+void stage(Game* game, bool battle) {
   {
     std::lock_guard<std::mutex> hold(gameLock);
-    buildScene(*game);
+    buildScene(*game, battle);
   }
   game->getScreen().fadeIn();
   while (game->isRunning()) {
@@ -120,19 +138,21 @@ void stage(Game* game) {
 // the game is set up, and leaves the world at the end of that frame.
 class Starter : public Object {
  public:
-  explicit Starter(std::thread& stager) : stager(stager) {}
+  Starter(std::thread& stager, bool battle) : stager(stager), battle(battle) {}
   void move() override {
-    stager = std::thread(stage, &Game::getInstance());
+    stager = std::thread(stage, &Game::getInstance(), battle);
     die();
   }
 
  private:
   std::thread& stager;
+  bool battle;
 };
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  bool battle = argc > 1 && std::strcmp(argv[1], "battle") == 0;
   auto* game = new Game;
   set_window_title("Collision Test");
   // This program sets the scene up itself: the level script does nothing.
@@ -142,7 +162,7 @@ int main() {
     std::fclose(script);
   }
   std::thread stager;
-  game->getObjectSystem().addObject(new Starter(stager));
+  game->getObjectSystem().addObject(new Starter(stager, battle));
   bool started = game->start();
   if (stager.joinable()) stager.join();
   return started ? 0 : 1;

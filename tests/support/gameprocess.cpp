@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "testsupport.h"
 
@@ -62,7 +63,10 @@ GameProcess::GameProcess(const std::string& workingDir, const Options& options)
     // Whatever launched the test, no message box may wait for a click.
     const char* path = getenv("PATH");
     setenv("PATH", (std::string(ZENDRIK_TEST_BIN_DIR) + ":" + (path ? path : "")).c_str(), 1);
-    execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(options.program.c_str())};
+    for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(options.program.c_str(), argv.data());
     _exit(127);
   }
 }
@@ -126,10 +130,13 @@ void GameProcess::moveMouse(int x, int y) const {
 
 void GameProcess::click(int button) const {
   // Held like a key, for the same reason: the buttons are read once a frame.
-  xdotool("mousedown " + std::to_string(button));
+  mouseDown(button);
   std::this_thread::sleep_for(keyHoldTime);
-  xdotool("mouseup " + std::to_string(button));
+  mouseUp(button);
 }
+
+void GameProcess::mouseDown(int button) const { xdotool("mousedown " + std::to_string(button)); }
+void GameProcess::mouseUp(int button) const { xdotool("mouseup " + std::to_string(button)); }
 
 void GameProcess::pressCloseButton() const {
   runCommand(std::string(ZENDRIK_CLOSEWINDOW_BINARY) + " '" + windowTitle + "' >/dev/null 2>&1");

@@ -20,6 +20,7 @@ class GameProcess {
  public:
   struct Options {
     std::string program = ZENDRIK_BINARY;
+    std::vector<std::string> arguments;
     bool withDisplay = true;  // false: the process gets no DISPLAY at all
   };
 
@@ -49,6 +50,9 @@ class GameProcess {
   void tapKey(const std::string& key) const;
   void moveMouse(int x, int y) const;
   void click(int button = 1) const;
+  // A button held down until released, as a player holds fire.
+  void mouseDown(int button = 1) const;
+  void mouseUp(int button = 1) const;
   void pressCloseButton() const;
 
   // The whole screen; the window sits at its top-left corner. Caller destroys.

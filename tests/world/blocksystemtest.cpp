@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "player.h"
 #include "worldfixture.h"
@@ -10,6 +13,7 @@
 namespace {
 
 using Zendrik::Object;
+using Zendrik::RealBody;
 using ZendrikTest::pixelAt;
 using ZendrikTest::Rgb;
 
@@ -154,6 +158,126 @@ TEST_F(BlockSystemTest, GridRefusesChangesWhileTestingCollisions) {
   EXPECT_EQ(blocks().getObjectByPosition(52, 52), nullptr);
   EXPECT_EQ(blocks().getObjectByPosition(6, 6), bystander);
   delete extra;
+}
+
+// A body or piece of a contact scene; a box of 0 x 0 is a point, such as a
+// blood drop or a thrown grenade.
+struct Thing {
+  int x, y, w, h;
+  bool isBody;
+  float vy = 0;
+};
+
+struct ContactCase {
+  const char* what;
+  Thing mover;
+  std::vector<Thing> listed;  // in order of registration
+  int board = -1;             // index of the listed thing the mover stands on
+};
+
+struct ContactOutcome {
+  bool contact;
+  int x, y;
+  float vy;
+  bool free;
+  int board;
+  bool operator==(const ContactOutcome& o) const {
+    return contact == o.contact && x == o.x && y == o.y && vy == o.vy && free == o.free && board == o.board;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const ContactOutcome& o) {
+  return out << (o.contact ? "contact" : "none") << " at " << o.x << "," << o.y << " vy " << o.vy
+             << (o.free ? " free" : " standing") << " board " << o.board;
+}
+
+Object* make(const Thing& t) {
+  Object* o = t.isBody ? new RealBody : new Object;
+  o->setX(t.x).setY(t.y).setWidth(t.w).setHeight(t.h);
+  o->setCollidable(true).setVelocity(Vector(0, t.vy));
+  return o;
+}
+
+// Runs the mover's contact test on the scene, built afresh: `test` gets the
+// mover and the listed objects and returns whether it found a contact.
+ContactOutcome contactOf(const ContactCase& c, const std::function<bool(Object*, std::vector<Object*>&)>& test) {
+  std::unique_ptr<RealBody> mover(static_cast<RealBody*>(make(c.mover)));
+  std::vector<std::unique_ptr<Object>> owned;
+  std::vector<Object*> listed;
+  for (const Thing& t : c.listed) {
+    owned.emplace_back(make(t));
+    listed.push_back(owned.back().get());
+  }
+  if (c.board >= 0) {
+    mover->setBoard(listed[c.board]);
+    mover->setFree(false);
+  }
+  ContactOutcome outcome{test(mover.get(), listed), mover->getX(), mover->getY(), mover->getVelocity().y,
+                         mover->isFree(), -1};
+  auto board = std::find(listed.begin(), listed.end(), mover->getBoard());
+  if (board != listed.end()) outcome.board = static_cast<int>(board - listed.begin());
+  mover->setBoard(nullptr);
+  return outcome;
+}
+
+// The grid passes over points that cannot matter to a mover; every contact
+// must come out as asking each listed object in turn would.
+TEST_F(BlockSystemTest, ContactTestsComeOutAsAskingEveryListedObject) {
+  const Thing floor{100, 300, 300, 40, false};
+  const ContactCase cases[] = {
+      {"a falling drop lands on the floor, not on the drops there",
+       {200, 305, 0, 0, true, 3},
+       {{200, 301, 0, 0, true}, {200, 305, 0, 0, true}, {201, 305, 0, 0, true}, floor}},
+      {"a point listed before the floor pushes a falling box it lies deep in",
+       {190, 292, 20, 20, true, 3},
+       {{200, 301, 0, 0, true}, floor, {195, 301, 0, 0, true}}},
+      {"a point on the box's edge is a touch, not a contact", {190, 270, 20, 20, true, 1}, {{210, 280, 0, 0, true}}},
+      {"a point far from the box is nothing to it", {190, 270, 20, 20, true, 1}, {{150, 280, 0, 0, true}}},
+      {"a box standing on a point that has gone is set free",
+       {190, 270, 20, 20, true},
+       {{150, 280, 0, 0, true}},
+       0},
+      {"a box standing on a point stays on it", {190, 270, 20, 20, true}, {{200, 289, 0, 0, true}}, 0},
+      {"a point in a box is pushed out of it", {200, 305, 0, 0, true, 2}, {{190, 295, 20, 20, true}}},
+      {"lines without width cross", {200, 280, 0, 40, true, 1}, {{180, 300, 40, 0, true}}},
+  };
+  for (const ContactCase& c : cases) {
+    ContactOutcome throughTheGrid = contactOf(c, [this](Object* mover, std::vector<Object*>& listed) {
+      for (Object* o : listed) blocks().addObject(o);
+      bool contact = blocks().checkCollision(mover);
+      std::vector<Object*> leaving(listed);
+      blocks().removeObjects(leaving);
+      return contact;
+    });
+    ContactOutcome askingEach = contactOf(c, [](Object* mover, std::vector<Object*>& listed) {
+      bool contact = false;
+      for (Object* o : listed)
+        if (mover->collide(o)) contact = true;
+      return contact;
+    });
+    EXPECT_EQ(throughTheGrid, askingEach) << c.what;
+  }
+}
+
+TEST_F(BlockSystemTest, TheDeadLeaveEveryBlockTogetherAndTheRestKeepTheirOrder) {
+  Object* first = addPiece(150, 150, 100, 100);  // blocks (0,0) to (1,1)
+  std::vector<Object*> drops;
+  for (int i = 0; i < 6; ++i) drops.push_back(addBody(160 + 15 * i, 190 + i, 0, 0));
+  Object* last = addPiece(170, 170, 60, 60);
+  for (int i : {0, 2, 3, 5}) drops[i]->die();
+  first->die();
+  objects().removeDeadObjects();
+
+  const std::vector<Object*> kept{drops[1], drops[4], last};
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 2; ++col) {
+      std::vector<Object*> expected;
+      for (Object* o : kept)
+        if (blocksListing(o).count({row, col}) != 0) expected.push_back(o);
+      EXPECT_EQ(blocks().getBlock(row, col), expected) << row << "," << col;
+    }
+  EXPECT_EQ(blocksListing(drops[1]), (std::set<std::pair<int, int>>{{0, 0}}));
+  EXPECT_EQ(blocksListing(last), (std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
 }
 
 }  // namespace
