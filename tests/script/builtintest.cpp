@@ -139,7 +139,9 @@ TEST_F(BuiltinTest, EffectsOnTheGame) {
     std::string code = withFighters(effect.body) + idReaders;
     if (!load(code)) continue;
     std::string printed = run();
-    if (effect.printed != nullptr) EXPECT_EQ(printed, effect.printed);
+    if (effect.printed != nullptr) {
+      EXPECT_EQ(printed, effect.printed);
+    }
     Player* hero = global("HERO");
     Player* rival = global("RIVAL");
     ASSERT_NE(hero, nullptr);
@@ -309,9 +311,14 @@ TEST_F(WaitTest, SpeechEndsTheMainPlayersHeldControls) {
     ASSERT_TRUE(load(std::string("DIM HERO\nFUNCTION Main()\nHERO = ") + std::to_string(hero->getId()) + "\n" + speech +
                      "\nEND FUNCTION\n"));
     start();
-    for (int tick = 0; tick < 5 && !game().getDialog().isVisible(); ++tick) stepUntilFinished(1);
+    bool shown = false;
+    for (int look = 0; look < 500 && !shown; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::lock_guard<std::mutex> hold(Zendrik::gameLock);
+      shown = game().getDialog().isVisible();
+    }
     std::lock_guard<std::mutex> hold(Zendrik::gameLock);
-    EXPECT_TRUE(game().getDialog().isVisible());
+    EXPECT_TRUE(shown);
     EXPECT_FALSE(hero->isMovingRight());
     EXPECT_FALSE(hero->isFiring());
   }

@@ -182,8 +182,9 @@ TEST(ScriptShutdown, EveryEndingLeavesPromptlyWithStatusZero) {
     if (c.ending == EscapeKey) game.keyUp("Escape");
     ASSERT_TRUE(took.has_value()) << "no exit: " << game.output();
     EXPECT_EQ(status, 0);
-    if (std::string(c.script).find("print \"after") != std::string::npos)
+    if (c.script.find("print \"after") != std::string::npos) {
       EXPECT_NE(game.output().find("after\n"), std::string::npos) << game.output();
+    }
     level.expectCleanRun();
     std::printf("shutdown | %-28s | %-12s | %5lld ms\n", c.name, endingName(c.ending),
                 static_cast<long long>(took->count()));
