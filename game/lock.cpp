@@ -20,18 +20,15 @@ void (*libraryMessage)(const char* text) = nullptr;
 // The messages of the GameWork this thread is inside, if any.
 thread_local std::vector<std::string>* deferredMessages = nullptr;
 
-void showMessage(const char* text) {
-  if (libraryMessage != nullptr)
-    libraryMessage(text);
-  else
-    std::fputs(text, stdout);  // what the library does without a message method
-}
-
+// The library's method may write past the end of the text it is given, into
+// the buffer the library formats into: it is only ever given that buffer.
 void messageOrDefer(const char* text) {
   if (deferredMessages != nullptr)
     deferredMessages->push_back(text);
+  else if (libraryMessage != nullptr)
+    libraryMessage(text);
   else
-    showMessage(text);
+    std::fputs(text, stdout);  // what the library does without a message method
 }
 }  // namespace
 
@@ -53,7 +50,7 @@ GameWork::GameWork() {
 GameWork::~GameWork() {
   deferredMessages = nullptr;
   gameLock.unlock();
-  for (const std::string& text : messages) showMessage(text.c_str());
+  for (const std::string& text : messages) allegro_message("%s", text.c_str());
 }
 
 // The library formats every message and hands the text to its system driver's
