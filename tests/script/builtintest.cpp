@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -132,6 +131,12 @@ TEST_F(BuiltinTest, EffectsOnTheGame) {
        }},
       {"isNull and print formats", "DIM unset\nprint isNull(), isNull(unset), isNull(0), \"a\", 1, 2.5", "110a12.500000",
        nullptr},
+      {"health saturates (this hit raises an OnKill: it comes last)", "setPlayerHealth HERO, -2147483647", "",
+       [](Zendrik::Game&, Player& hero, Player&, const std::string&) {
+         std::lock_guard<std::mutex> hold(Zendrik::gameLock);
+         hero.hit(hero.getCentralX(), hero.getY(), Vector());
+         EXPECT_FALSE(hero.isAlive()) << "a hit that wrapped around would leave " << hero.getHealth();
+       }},
   };
   for (const Effect& effect : effects) {
     SCOPED_TRACE(effect.name);

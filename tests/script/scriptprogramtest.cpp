@@ -100,6 +100,9 @@ TEST(ScriptProgram, PrintsExactlyTheseLines) {
       {"endgame ends the game by itself, and what follows it still runs",
        mainWith("print \"before\\n\"\nendgame\nprint \"after\\n\""), nullptr,
        "Script thread running \nbefore\nafter\nScript thread ended\n"},
+      {"print keeps its order with the output of commands",
+       mainWith("print \"before \"\nsystem \"echo command\"\nprint \"after\\n\"\nendgame"), nullptr,
+       "Script thread running \nbefore command\nafter\nScript thread ended\n"},
       {"presents, missing objects and print formats",
        mainWith("print addHiddenPresent(1, 2, 3, 4) > 0, \"\\n\"\nshowObject 999\nprint \"a\", 1, 2.5, \"\\n\"\n"
                 "endgame"),
