@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -40,6 +42,45 @@ constexpr int maxFrameSlots = 4096;
 // concatenation copies its text.
 constexpr size_t maxTextLength = 64 << 10;  // bytes
 
+// Bytes of one script file or text. A level script takes some tens of
+// kilobytes; the bound keeps a runaway file (a generator gone wrong, a file
+// that is no script) from filling memory with tokens and nodes, which take
+// up to some hundred times the bytes of their source.
+constexpr size_t maxSourceBytes = 2 << 20;
+
+// Tokens waiting in the queues of the files being parsed, the importing ones
+// included. A real script has a token for every four or so bytes, so the
+// bound admits a file of about the longest size above; a token takes about
+// 50 bytes.
+constexpr size_t maxQueuedTokens = 512 << 10;
+
+// Syntax nodes and declared variables of everything one engine parses, since
+// nothing parsed is freed while the engine lives. A level script needs a few
+// thousand, a whole game some tens of thousands; a node takes about 300
+// bytes, so the bound keeps the tree under some 160 MB.
+constexpr size_t maxSyntaxParts = 512 << 10;
+
+// Text held at once by all values of running scripts: frames, globals and
+// operands waiting for their other operand. A level script holds a few
+// kilobytes of names and speech lines; the bound keeps copies of long texts
+// (every call copies its arguments and every assignment its value) from
+// exhausting memory.
+constexpr size_t maxLiveText = 16 << 20;  // bytes
+
+// Text copied between two counts of the live text, at least. A count walks
+// every value, so it waits for more copying the more values there are (64
+// bytes a value, at most the bound above), which keeps its cost small; the
+// live text can pass its bound by one such interval before a count notices.
+constexpr size_t minTextCountInterval = 1 << 20;  // bytes
+
+// The fixed error texts that several places raise, each written once.
+namespace errorText {
+constexpr char syntax[] = "Syntax error";
+constexpr char assignToConstant[] = "Error, trying to assign a new value to a constant";
+constexpr char nestingTooDeep[] = "Nesting too deep";
+constexpr char outOfMemory[] = "Out of memory";
+}  // namespace errorText
+
 // Marks in a node's `slot` before and instead of a frame slot.
 constexpr int unresolvedSlot = -2;
 constexpr int globalSlot = -1;
@@ -57,11 +98,12 @@ class ScopeExit {
   Action action;
 };
 
-[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out);
-
 bool isOperator(const VorbicToken& tok, const char* text) {
   return tok.type == TokenOperator && tok.value == text;
 }
+
+// The detail of an error about a size bound.
+std::string moreThan(size_t bytes) { return "more than " + std::to_string(bytes) + " bytes"; }
 
 }  // namespace
 
@@ -247,13 +289,17 @@ VorbicRuntimeException::VorbicRuntimeException(const std::string& error, const s
 
 VorbicScript::VorbicScript()
     : currentTokenSet(nullptr),
+      queuedTokens(0),
       parseNesting(0),
       frameBase(0),
       callDepth(0),
       stackBase(nullptr),
       stopRequested(false),
       stepLimit(0),
-      stepCount(0) {
+      stepCount(0),
+      textSinceCount(0),
+      textCountInterval(minTextCountInterval),
+      heldText(0) {
   setLastError("No error.", "", -1);
 }
 
@@ -273,8 +319,14 @@ void VorbicScript::syntaxError(const std::string& error, const std::string& deta
 }
 
 VorbicSyntaxNode* VorbicScript::newNode(VorbicSyntaxNode* parent) {
-  nodeArena.emplace_back(parent);
-  return &nodeArena.back();
+  if (spareNodes.empty()) {
+    claimSyntaxPart();
+    return &nodeArena.emplace_back(parent);
+  }
+  VorbicSyntaxNode* node = spareNodes.back();
+  spareNodes.pop_back();
+  *node = VorbicSyntaxNode(parent);
+  return node;
 }
 
 VorbicSyntaxNode* VorbicScript::newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value) {
@@ -282,6 +334,8 @@ VorbicSyntaxNode* VorbicScript::newConstant(VorbicSyntaxNode* parent, const Vorb
   node->type = VorbicConst;
   node->value = newVariable();
   *node->value = value;
+  node->slot = globalSlot;  // read like a global, see `getRuntimeVar`
+  node->storage = node->value;
   node->callFree = true;
   return node;
 }
@@ -297,8 +351,29 @@ VorbicSyntaxNode* VorbicScript::newVariableReference(VorbicSyntaxNode* parent, c
 }
 
 VorbicVariable* VorbicScript::newVariable() {
-  variableArena.emplace_back();
-  return &variableArena.back();
+  if (spareVariables.empty()) {
+    claimSyntaxPart();
+    return &variableArena.emplace_back();
+  }
+  VorbicVariable* variable = spareVariables.back();
+  spareVariables.pop_back();
+  *variable = VorbicVariable();
+  return variable;
+}
+
+// Refuses one more node or variable beyond the bound while a text is parsed;
+// the host functions, registered outside parsing, are not counted.
+void VorbicScript::claimSyntaxPart() {
+  if (!currentTokenSet || nodeArena.size() + variableArena.size() < maxSyntaxParts) return;
+  static const VorbicToken noToken{0, TokenEnd, ""};
+  const VorbicToken& at = currentTokenSet->empty() ? noToken : currentTokenSet->front();
+  syntaxError("Script too large", at.value, at.line);
+}
+
+// Takes back a constant that folding has merged into another, for the next node made.
+void VorbicScript::recycleConstant(VorbicSyntaxNode* node) {
+  spareVariables.push_back(node->value);
+  spareNodes.push_back(node);
 }
 
 // Gives `name` the next slot of `owner`'s frame.
@@ -341,41 +416,77 @@ std::string unescape(const std::string& literal) {
   return text;
 }
 
+// Reads a file up to its end, also one whose size is not known beforehand (a
+// pipe, a file under /proc), and up to its first NUL byte. Beyond the longest
+// script it stops, and the lexer reports the script as too long.
+bool readSource(const std::string& file, std::string& text) {
+  const std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.c_str(), "rb"), std::fclose);
+  if (!stream) return false;
+  char buffer[16 << 10];
+  size_t count;
+  while (text.size() <= maxSourceBytes && (count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
+    text.append(buffer, count);
+  }
+  text.resize(std::min(text.size(), text.find('\0')));
+  return !std::ferror(stream.get());  // a folder, for one, opens but cannot be read
+}
+
 }  // namespace
 
 bool VorbicScript::load(const std::string& file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  FILE* stream = error ? nullptr : std::fopen(file.c_str(), "rb");
-  if (!stream) {
-    setLastError("Failed to open file.", file, -1);
+  try {
+    std::string text;
+    if (!readSource(file, text)) {
+      setLastError("Failed to open file.", file, -1);
+      return false;
+    }
+    std::error_code error;
+    const auto canonical = std::filesystem::weakly_canonical(file, error);
+    const std::string resolved = error ? file : canonical.string();
+    if (std::find(filesBeingParsed.begin(), filesBeingParsed.end(), resolved) != filesBeingParsed.end()) {
+      setLastError("Circular import", file, -1);
+      return false;
+    }
+    filesBeingParsed.push_back(resolved);
+    ScopeExit leave([this] { filesBeingParsed.pop_back(); });
+    return parseSource(std::move(text));
+  } catch (const std::bad_alloc&) {
+    setLastError(errorText::outOfMemory, file, -1);
     return false;
   }
-  std::string text(size, '\0');
-  text.resize(std::fread(text.data(), 1, size, stream));
-  std::fclose(stream);
-  text.resize(std::min(text.size(), text.find('\0')));
-
-  const auto canonical = std::filesystem::weakly_canonical(file, error);
-  const std::string resolved = error ? file : canonical.string();
-  if (std::find(filesBeingParsed.begin(), filesBeingParsed.end(), resolved) != filesBeingParsed.end()) {
-    setLastError("Circular import", file, -1);
-    return false;
-  }
-  filesBeingParsed.push_back(resolved);
-  ScopeExit leave([this] { filesBeingParsed.pop_back(); });
-  return parse(text);
 }
 
 bool VorbicScript::parse(const std::string& code) {
+  try {
+    return parseSource(code.substr(0, maxSourceBytes + 1));
+  } catch (const std::bad_alloc&) {
+    setLastError(errorText::outOfMemory, "", -1);
+    return false;
+  }
+}
+
+// Lexes `text` into a queue of its own, then parses the queue; the text is
+// released first, so that the files it imports do not keep it meanwhile.
+// Allocation failure passes to `load` or `parse`, whichever was called first.
+bool VorbicScript::parseSource(std::string text) {
   TokenQueue queue;
   TokenQueue* const oldSet = currentTokenSet;
   currentTokenSet = &queue;
-  ScopeExit restore([this, oldSet] { currentTokenSet = oldSet; });
-  return lex(code) && parseSyntax();
+  ScopeExit restore([&] {
+    queuedTokens -= queue.size();
+    currentTokenSet = oldSet;
+  });
+  try {
+    lex(text);
+    std::string().swap(text);
+    return parseSyntax();
+  } catch (const VorbicSyntaxException& e) {
+    setLastError(e.getError(), e.getDetail(), e.getLine());
+    return false;
+  }
 }
 
-bool VorbicScript::lex(const std::string& code) {
+void VorbicScript::lex(const std::string& code) {
   enum ParseState { ParseWord, ParseComment, ParseString };
   int line = 1;
   ParseState state = ParseWord;
@@ -387,6 +498,7 @@ bool VorbicScript::lex(const std::string& code) {
   auto addLineEnd = [&] { addToken(line++, "\n"); };
 
   for (size_t i = 0; i < code.size(); ++i) {
+    if (i == maxSourceBytes) syntaxError("Script too long", moreThan(maxSourceBytes), line);
     const char ch = code[i];
     if (state == ParseString) {
       token += ch;
@@ -418,27 +530,27 @@ bool VorbicScript::lex(const std::string& code) {
     }
   }
 
-  if (state == ParseString) {
-    setLastError("Unclosed string.", "missing \"", line);
-    return false;
-  }
+  if (state == ParseString) syntaxError("Unclosed string.", "missing \"", line);
   // A last line without a line end is read as if it had one.
   if (!code.empty() && code.back() != '\n' && code.back() != '\r') {
     flush();
     addLineEnd();
   }
-  return true;
 }
 
 void VorbicScript::addToken(int line, const std::string& value) {
   if (value.empty()) return;
   TokenQueue& queue = *currentTokenSet;
+  // Only operators merge: a string literal "<" before "=" stays a string.
+  const bool merges = value.size() == 1 && isOperatorCharacter(value[0]) && !queue.empty() &&
+                      queue.back().type == TokenOperator && mergesWith(queue.back().value, value);
+  if (merges) {
+    queue.back().value += value;
+    return;
+  }
+  if (queuedTokens >= maxQueuedTokens) syntaxError("Too many tokens", value, line);
+  ++queuedTokens;
   if (value.size() == 1 && isOperatorCharacter(value[0])) {
-    // Only operators merge: a string literal "<" before "=" stays a string.
-    if (!queue.empty() && queue.back().type == TokenOperator && mergesWith(queue.back().value, value)) {
-      queue.back().value += value;
-      return;
-    }
     queue.push_back({line, TokenOperator, value});
   } else if (value[0] == '"') {
     queue.push_back({line, TokenString, unescape(value)});
@@ -463,43 +575,41 @@ VorbicToken& VorbicScript::getToken() {
   return currentTokenSet->front();
 }
 
-void VorbicScript::popToken() { currentTokenSet->pop_front(); }
+void VorbicScript::popToken() {
+  currentTokenSet->pop_front();
+  --queuedTokens;
+}
 
 // ================================================================ program parser
 
 // program: { NEWLINE | DIM names | CONST definitions | IMPORT path | FUNCTION definition }
 bool VorbicScript::parseSyntax() {
-  try {
-    while (!currentTokenSet->empty()) {
-      const VorbicToken& tok = getToken();
-      const int line = tok.line;
-      switch (tok.type) {
-        case TokenEndOfLine:
-          popToken();
-          break;
-        case TokenDIM:
-          popToken();
-          parseDIM(nullptr);
-          break;
-        case TokenIMPORT:
-          popToken();
-          parseIMPORT();
-          break;
-        case TokenCONST:
-          popToken();
-          parseCONST(line);
-          break;
-        case TokenFUNCTION:
-          popToken();
-          parseFUNCTION();
-          break;
-        default:
-          syntaxError("unknown word", tok.value, tok.line);
-      }
+  while (!currentTokenSet->empty()) {
+    const VorbicToken& tok = getToken();
+    const int line = tok.line;
+    switch (tok.type) {
+      case TokenEndOfLine:
+        popToken();
+        break;
+      case TokenDIM:
+        popToken();
+        parseDIM(nullptr);
+        break;
+      case TokenIMPORT:
+        popToken();
+        parseIMPORT();
+        break;
+      case TokenCONST:
+        popToken();
+        parseCONST(line);
+        break;
+      case TokenFUNCTION:
+        popToken();
+        parseFUNCTION();
+        break;
+      default:
+        syntaxError("unknown word", tok.value, tok.line);
     }
-  } catch (const VorbicSyntaxException& e) {
-    setLastError(e.getError(), e.getDetail(), e.getLine());
-    return false;
   }
   for (const auto& [name, node] : functions) {
     if (node->line == -1) {
@@ -531,7 +641,7 @@ void VorbicScript::parseDIM(VorbicSyntaxNode* func) {
     } else if (tok.type == TokenEndOfLine) {
       return;
     } else {
-      syntaxError("Syntax error", tok.value, tok.line);
+      syntaxError(errorText::syntax, tok.value, tok.line);
     }
     popToken();
   }
@@ -549,14 +659,12 @@ void VorbicScript::parseCONST(int line) {
       const std::string name = tok.value;
       if (globals.count(name)) syntaxError("Redefine variable", name, tok.line);
       popToken();
-      const VorbicToken& equal = getToken();
-      if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
-      const int equalLine = equal.line;
-      popToken();
-      const VorbicSyntaxNode* node = parseExpression(context);
+      const int equalLine = expectEqualSign();
+      VorbicSyntaxNode* node = parseExpression(context);
       if (node->type != VorbicConst) syntaxError("Not a proper constant value", "=", equalLine);
       VorbicVariable* variable = newVariable();
       *variable = *node->value;
+      recycleConstant(node);
       variable->constant = true;
       variable->global = true;
       globals[name] = variable;
@@ -568,7 +676,7 @@ void VorbicScript::parseCONST(int line) {
       popToken();
       return;
     } else {
-      syntaxError("Syntax error", tok.value, tok.line);
+      syntaxError(errorText::syntax, tok.value, tok.line);
     }
   }
 }
@@ -589,7 +697,7 @@ void VorbicScript::parseIMPORT() {
 // FUNCTION name [ ( { name | , } ) ] NEWLINE body END FUNCTION NEWLINE
 void VorbicScript::parseFUNCTION() {
   const VorbicToken& tok = getToken();
-  if (tok.type != TokenSymbol) syntaxError("Syntax error", tok.value, tok.line);
+  if (tok.type != TokenSymbol) syntaxError(errorText::syntax, tok.value, tok.line);
   const std::string name = tok.value;
   auto existing = functions.find(name);
   if (existing != functions.end() && existing->second->line != -1) syntaxError("Function redefined", name, tok.line);
@@ -646,6 +754,16 @@ VorbicVariable* VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string
   return declareLocal(f, name, 0);
 }
 
+// "="      (gives its line)
+int VorbicScript::expectEqualSign() {
+  const VorbicToken& equal = getToken();
+  if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
+  const int line = equal.line;
+  popToken();
+  return line;
+}
+
+// NEWLINE
 void VorbicScript::endLine() {
   const VorbicToken& tok = getToken();
   if (tok.type != TokenEndOfLine) syntaxError("Need a new line at", tok.value, tok.line);
@@ -654,7 +772,7 @@ void VorbicScript::endLine() {
 
 // Counts one more level of native recursion while parsing.
 void VorbicScript::enterNesting(const VorbicToken& tok) {
-  if (parseNesting >= maxNestingDepth) syntaxError("Nesting too deep", tok.value, tok.line);
+  if (parseNesting >= maxNestingDepth) syntaxError(errorText::nestingTooDeep, tok.value, tok.line);
   ++parseNesting;
 }
 
@@ -714,7 +832,9 @@ VorbicSyntaxNode* VorbicScript::parseStatement(VorbicSyntaxNode* parent, const V
     parseDIM(parent);
     return nullptr;
   }
-  VorbicSyntaxNode* p = &nodeArena.emplace_back(parent, nullptr, nullptr, tok.line, tok.value);
+  VorbicSyntaxNode* p = newNode(parent);
+  p->line = tok.line;
+  p->symbolName = tok.value;
   switch (tok.type) {
     case TokenIF:
       parseIF(p);
@@ -739,6 +859,7 @@ VorbicSyntaxNode* VorbicScript::parseStatement(VorbicSyntaxNode* parent, const V
   }
 }
 
+// body      (of a nested block, in a scope node of its own)
 VorbicSyntaxNode* VorbicScript::parseScope(VorbicSyntaxNode* parent) {
   VorbicSyntaxNode* scope = newNode(parent);
   scope->type = VorbicScope;
@@ -774,13 +895,10 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   const std::string name = getToken().value;
   p->symbolName = name;
   popToken();
-  const VorbicToken& equal = getToken();
-  if (!isOperator(equal, "=")) syntaxError("Syntax error, missing '='", equal.value, equal.line);
-  const int equalLine = equal.line;
-  popToken();
+  const int equalLine = expectEqualSign();
 
   VorbicVariable* variable = getVariable(parent, name, true);
-  if (variable->constant) syntaxError("Error, trying to assign a new value to a constant", "=", equalLine);
+  if (variable->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
   VorbicSyntaxNode* start = newNode(parent);
   start->type = VorbicAssignment;
   start->symbolName = name;
@@ -915,7 +1033,7 @@ void VorbicScript::parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   }
 }
 
-// One case value, compared with its own shallow copy of the selector.
+// constant      (one case value, compared with its own shallow copy of the selector)
 VorbicSyntaxNode* VorbicScript::parseCaseTest(VorbicSyntaxNode* parent, VorbicSyntaxNode* select,
                                               VorbicSyntaxNode* selector) {
   VorbicSyntaxNode* value = parseExpression(parent);
@@ -948,12 +1066,13 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
   for (;;) {
     const std::string name = getToken().value;
     p->symbolName = name;
+    p->sourceLine = getToken().line;
     popToken();
     const VorbicToken& equal = getToken();
     if (isOperator(equal, "=")) {
       p->type = VorbicAssignment;
       p->value = getVariable(parent, name, true);
-      if (p->value->constant) syntaxError("Error, trying to assign a new value to a constant", "=", equal.line);
+      if (p->value->constant) syntaxError(errorText::assignToConstant, "=", equal.line);
       popToken();
       p->expression = parseExpression(p);
       return p;
@@ -980,45 +1099,31 @@ int VorbicScript::getOperatorPriority(const std::string& op) {
   return -1;
 }
 
+// The working state of one expression: the operands and the pending operators
+// of an operator-precedence parser, and the prefix operators still to apply.
+struct VorbicScript::ExpressionParse {
+  explicit ExpressionParse(VorbicSyntaxNode* context) : context(context), sourceLine(context->line) {}
+
+  VorbicSyntaxNode* context;  // owner of the nodes; its line goes into the errors
+  int sourceLine;             // line of the token being read
+  std::vector<VorbicSyntaxNode*> operands;
+  std::vector<std::string> operators;
+  int prefixOperators = 0;                // waiting for the next operand
+  std::vector<int> prefixOperatorsOutside;  // waiting outside each open bracket
+  bool lastIsOperator = true;
+};
+
 // expression: operand { operator operand }
-// operand: literal | variable | call | ( expression ) | prefix-operator operand
-// A prefix operator becomes an operation with the constant 0 on its left.
 VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
-  std::vector<std::string> opStack;
-  std::vector<VorbicSyntaxNode*> varStack;
-  std::vector<int> needFixStack;
-  const int line = p->line;
-  int sourceLine = line;
-  bool lastIsOp = true;
-  int needFix = 0;
-
-  auto reduce = [&] {
-    VorbicSyntaxNode* node = buildOperation(opStack.back(), varStack, line, sourceLine);
-    varStack.push_back(node);
-    opStack.pop_back();
-  };
-  auto applyPrefixOperators = [&] {
-    for (; needFix > 0; --needFix) {
-      VorbicSyntaxNode* zero = newConstant(p, integerValue(0));
-      varStack.insert(varStack.empty() ? varStack.end() : varStack.end() - 1, zero);
-      reduce();
-    }
-  };
-  auto result = [&] {
-    if (varStack.size() != 1) syntaxError("One or more operands are still in the stack", "", line);
-    return varStack.back();
-  };
-
+  ExpressionParse e(p);
   for (;;) {
     const VorbicToken& tok = getToken();
-    sourceLine = tok.line;
+    e.sourceLine = tok.line;
     switch (tok.type) {
       case TokenString:
       case TokenNumber:
       case TokenSymbol:
-        varStack.push_back(parseOperand(p));
-        applyPrefixOperators();
-        lastIsOp = false;
+        pushOperand(e);
         break;
       case TokenOR:
       case TokenAND:
@@ -1026,39 +1131,85 @@ VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
       case TokenNOT:
       case TokenMOD:
       case TokenOperator:
+        // A bracket without its "(" closes the argument list around this expression.
+        if (tok.value == ")" && e.prefixOperatorsOutside.empty()) return finishExpression(e);
         if (tok.value == ")") {
-          while (!opStack.empty() && opStack.back() != "(") reduce();
-          // A bracket without its "(" closes the argument list around this expression.
-          if (opStack.empty()) return result();
-          opStack.pop_back();
-          needFix = needFixStack.back();
-          needFixStack.pop_back();
-          lastIsOp = false;
-          applyPrefixOperators();
-        } else if (tok.value == "(") {
-          needFixStack.push_back(needFix);
-          needFix = 0;
-          lastIsOp = true;
-          opStack.push_back(tok.value);
+          closeBracket(e);
         } else {
-          const int pri = getOperatorPriority(tok.value);
-          if (!lastIsOp && pri >= 0) {
-            while (!opStack.empty() && pri >= getOperatorPriority(opStack.back())) reduce();
-          }
-          if (lastIsOp) ++needFix;
-          lastIsOp = true;
-          opStack.push_back(tok.value);
+          pushOperator(e, tok.value);
         }
         popToken();
         break;
       default:
-        while (!opStack.empty()) reduce();
-        return result();
+        return finishExpression(e);
     }
   }
 }
 
-// A literal, a declared variable, or else a call; consumes the operand's tokens.
+// operand: literal | variable | call
+void VorbicScript::pushOperand(ExpressionParse& e) {
+  VorbicSyntaxNode* operand = parseOperand(e.context);
+  operand->sourceLine = e.sourceLine;
+  e.operands.push_back(operand);
+  applyPrefixOperators(e);
+  e.lastIsOperator = false;
+}
+
+// prefix-operator operand      (an operation with the constant 0 on its left: - 5 is 0 - 5)
+void VorbicScript::applyPrefixOperators(ExpressionParse& e) {
+  for (; e.prefixOperators > 0; --e.prefixOperators) {
+    VorbicSyntaxNode* zero = newConstant(e.context, integerValue(0));
+    e.operands.insert(e.operands.empty() ? e.operands.end() : e.operands.end() - 1, zero);
+    reduceOperator(e);
+  }
+}
+
+// operator: "(" | prefix-operator | binary-operator       (binary after an operand, prefix before one)
+void VorbicScript::pushOperator(ExpressionParse& e, const std::string& op) {
+  if (op == "(") {
+    e.prefixOperatorsOutside.push_back(e.prefixOperators);
+    e.prefixOperators = 0;
+  } else {
+    const int priority = getOperatorPriority(op);
+    if (!e.lastIsOperator && priority >= 0) {
+      while (!e.operators.empty() && priority >= getOperatorPriority(e.operators.back())) reduceOperator(e);
+    }
+    if (e.lastIsOperator) ++e.prefixOperators;
+  }
+  e.lastIsOperator = true;
+  e.operators.push_back(op);
+}
+
+// ( expression )      (at the ")"; the bracketed expression is then an operand)
+void VorbicScript::closeBracket(ExpressionParse& e) {
+  while (e.operators.back() != "(") reduceOperator(e);
+  e.operators.pop_back();
+  e.prefixOperators = e.prefixOperatorsOutside.back();
+  e.prefixOperatorsOutside.pop_back();
+  e.lastIsOperator = false;
+  applyPrefixOperators(e);
+}
+
+// operand operator operand      (the top operator and the top two operands become one node)
+void VorbicScript::reduceOperator(ExpressionParse& e) {
+  const std::string& op = e.operators.back();
+  const int line = e.context->line;
+  if (e.operands.size() < 2) syntaxError("Syntax error: missing operand for", op, line);
+  VorbicSyntaxNode* right = e.operands.back();
+  e.operands.pop_back();
+  VorbicSyntaxNode* left = e.operands.back();
+  e.operands.back() = buildOperation(op, left, right, line, e.sourceLine);
+  e.operators.pop_back();
+}
+
+// end of expression      (every pending operator is applied; exactly one tree must remain)
+VorbicSyntaxNode* VorbicScript::finishExpression(ExpressionParse& e) {
+  while (!e.operators.empty()) reduceOperator(e);
+  if (e.operands.size() != 1) syntaxError("One or more operands are still in the stack", "", e.context->line);
+  return e.operands.back();
+}
+
+// operand: string | number | variable | name arguments      (a name that is no variable is called)
 VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
   const VorbicToken tok = getToken();
   popToken();
@@ -1087,42 +1238,47 @@ VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
   return node;
 }
 
-VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, std::vector<VorbicSyntaxNode*>& varStack,
+// An operation node, or its value when both operands are constants.
+VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
                                                int line, int sourceLine) {
-  if (varStack.size() < 2) syntaxError("Syntax error: missing operand for", op, line);
-  VorbicSyntaxNode* right = varStack.back();
-  varStack.pop_back();
-  VorbicSyntaxNode* left = varStack.back();
-  varStack.pop_back();
   const auto row = std::find_if(std::begin(opPriority), std::end(opPriority),
                                 [&](const OperatorPriority& r) { return op == r.op; });
   if (row == std::end(opPriority)) syntaxError("Internal error: failed to determine the operator", op, line);
 
-  VorbicSyntaxNode* node = makeOperation(row->opCode, left, right, line, sourceLine);
-  if (left->type == VorbicConst && right->type == VorbicConst) {
-    try {
-      const VorbicVariable folded = evaluate(node);
-      node->type = VorbicConst;
-      node->value = newVariable();
-      *node->value = folded;
-      node->depth = 1;
-    } catch (const VorbicRuntimeException& e) {
-      syntaxError(e.getError(), e.getDetail(), sourceLine);
-    }
+  if (left->type == VorbicConst && right->type == VorbicConst) return fold(row->opCode, left, right, sourceLine);
+  return makeOperation(row->opCode, left, right, line, sourceLine);
+}
+
+// The value of an operation on two constants, computed as at run time, goes
+// into the left one's node; the right one's is taken back, so that a long
+// expression of constants costs no more memory than a short one.
+VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine) {
+  VorbicSyntaxNode folding(left->parent, left, right, 0, "");
+  folding.type = VorbicEval;
+  folding.operation = operation;
+  folding.sourceLine = sourceLine;
+  folding.callFree = true;
+  try {
+    *left->value = evaluate(&folding);
+  } catch (const VorbicRuntimeException& e) {
+    syntaxError(e.getError(), e.getDetail(), sourceLine);
   }
-  return node;
+  recycleConstant(right);
+  return left;
 }
 
 // An operation node; refuses trees too high to evaluate safely.
 VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
                                               int line, int sourceLine) {
-  VorbicSyntaxNode* node = &nodeArena.emplace_back(right->parent, left, right, 0, "");
+  VorbicSyntaxNode* node = newNode(right->parent);
+  node->left = left;
+  node->right = right;
   node->type = VorbicEval;
   node->operation = operation;
   node->sourceLine = sourceLine;
   node->depth = 1 + std::max(left->depth, right->depth);
   node->callFree = left->callFree && right->callFree;
-  if (node->depth > maxExpressionDepth) syntaxError("Nesting too deep", "", line);
+  if (node->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", line);
   return node;
 }
 
@@ -1154,7 +1310,7 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
     VorbicSyntaxNode* argument = parseExpression(p);
     p->parameters.push_back(argument);
     p->depth = std::max(p->depth, argument->depth + 1);
-    if (p->depth > maxExpressionDepth) syntaxError("Nesting too deep", "", p->line);
+    if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", p->line);
     const VorbicToken& tok = getToken();
     if (bracket && isOperator(tok, ")")) {
       popToken();
@@ -1206,7 +1362,11 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
   }
   auto entry = functions.find(name);
   VorbicVariable result;
-  invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result);
+  try {
+    invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result);
+  } catch (const std::bad_alloc&) {
+    throw VorbicRuntimeException(errorText::outOfMemory, name, name, 0);
+  }
   return result;
 }
 
@@ -1269,6 +1429,8 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   }
   invokeNode(p->expression, p->symbolName, static_cast<int>(p->parameters.size()), result);
   runtimeStack.resize(base);
+  // A host function's text, or a copy of the global that a function returns, is new text.
+  if (result.type == TypeString) noteText(result.stringValue.size(), p);
 }
 
 bool VorbicScript::shouldStop() {
@@ -1314,9 +1476,9 @@ void VorbicScript::callStatement(VorbicSyntaxNode* p) {
   call(p, result);
 }
 
-void VorbicScript::assign(VorbicSyntaxNode* p) {
+[[gnu::always_inline]] inline void VorbicScript::assign(VorbicSyntaxNode* p) {
   int integer;
-  if (p->expression->callFree && integerValueOf(p->expression, integer)) {
+  if (integerFastPath(p->expression, integer)) {
     getRuntimeVar(p).setInteger(integer);
   } else {
     assignValue(p);
@@ -1345,41 +1507,34 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
 }
 
 // A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
-// increment `v = v + s`, run natively while v, b and s are integers, in the
-// order, with the errors and with the statement count of the general path.
+// increment `v = v + s`, read the counter once each; the increment runs here
+// without the dispatch of a statement, counted like one.
 int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
   const std::vector<VorbicSyntaxNode*>& sentences = p->conditionTrue->sentences;
   VorbicSyntaxNode* increment = sentences.back();
   int state = ISContinue;
   while (countingTestHolds(p->expression)) {
     state = shouldStop() ? ISExitProgram : interpretSequence(sentences, sentences.size() - 1);
-    if (state == ISContinue) state = shouldStop() ? ISExitProgram : countOn(increment);
+    if (state == ISContinue && shouldStop()) state = ISExitProgram;
+    if (state == ISContinue) countOn(increment);
     if (state > ISExitSelect) break;
   }
   return state == ISExitLoop ? ISContinue : state;
 }
 
-bool VorbicScript::countingTestHolds(VorbicSyntaxNode* test) {
-  const VorbicVariable& counter = getRuntimeVar(test->left);
-  int limit;
-  if (counter.type != TypeInteger || !test->right->callFree || !integerValueOf(test->right, limit)) {
-    return isTrue(test);
-  }
-  return test->operation == TokenLessOrEqual ? counter.integerValue <= limit : counter.integerValue >= limit;
+[[gnu::always_inline]] inline bool VorbicScript::countingTestHolds(VorbicSyntaxNode* test) {
+  int holds;
+  return counterOperation(test, getRuntimeVar(test->left), holds) ? holds != 0 : isTrue(test);
 }
 
-int VorbicScript::countOn(VorbicSyntaxNode* increment) {
+[[gnu::always_inline]] inline void VorbicScript::countOn(VorbicSyntaxNode* increment) {
   VorbicVariable& counter = getRuntimeVar(increment);
-  VorbicSyntaxNode* sum = increment->expression;
-  int step;
   int next;
-  if (counter.type == TypeInteger && sum->right->callFree && integerValueOf(sum->right, step) &&
-      integerResult(sum, counter.integerValue, step, next)) {
+  if (counterOperation(increment->expression, counter, next)) {
     counter.setInteger(next);
   } else {
     assign(increment);
   }
-  return ISContinue;
 }
 
 int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count) {
@@ -1421,6 +1576,10 @@ const std::string& functionName(const VorbicSyntaxNode* p) {
   throw VorbicRuntimeException(error, detail, functionName(p), p->sourceLine);
 }
 
+// Each operator's meaning is here once. The native integer path and the
+// general evaluation of values of any kind both compute through these
+// functions; they differ only in how they obtain the operands.
+
 // 32-bit arithmetic wraps; it is done unsigned so that it is defined.
 int wrap(uint32_t value) { return static_cast<int>(value); }
 
@@ -1432,22 +1591,14 @@ int integerDivision(const VorbicSyntaxNode* p, int l, int r) {
   return p->operation == TokenDiv ? l / r : l % r;
 }
 
-float floatArithmetic(int operation, float l, float r) {
-  switch (operation) {
-    case TokenAdd:
-      return l + r;
-    case TokenSub:
-      return l - r;
-    case TokenMul:
-      return l * r;
-    default:
-      return l / r;
-  }
-}
-
+// The comparisons, for integers, floats and texts alike.
 template <typename T>
-bool compare(int operation, T l, T r) {
+[[gnu::always_inline]] inline bool compare(int operation, const T& l, const T& r) {
   switch (operation) {
+    case TokenEqual:
+      return l == r;
+    case TokenNotEqual:
+      return l != r;
     case TokenLess:
       return l < r;
     case TokenLessOrEqual:
@@ -1459,46 +1610,9 @@ bool compare(int operation, T l, T r) {
   }
 }
 
-VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  result.type = TypeString;
-  result.stringValue = l.stringValue;
-  result.stringValue += r.type == TypeString ? r.stringValue : textOf(r);
-  if (result.stringValue.size() > maxTextLength) operationError(p, "Text too long", "+");
-  return result;
-}
-
-// The kind of the left operand chooses the arithmetic; see the language's type rules.
-VorbicVariable arithmetic(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  if (l.type == TypeString && p->operation == TokenAdd) return concatenate(p, l, r);
-  if (l.type == TypeInteger || l.type == TypeString) {
-    int integer = 0;
-    integerResult(p, l.getInteger(), r.getInteger(), integer);
-    result.setInteger(integer);
-  } else if (l.type == TypeFloat) {
-    result.setFloat(floatArithmetic(p->operation, l.floatValue, r.getFloat()));
-  }
-  return result;
-}
-
-VorbicVariable ordering(int operation, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  if (l.type == TypeInteger || l.type == TypeString) {
-    result.setInteger(compare(operation, l.getInteger(), r.getInteger()));
-  } else if (l.type == TypeFloat) {
-    result.setFloat(compare(operation, l.floatValue, r.getFloat()) ? 1.0f : 0.0f);
-  }
-  return result;
-}
-
-bool equal(const VorbicVariable& l, const VorbicVariable& r) {
-  if (l.type == TypeString || r.type == TypeString) return textOf(l) == textOf(r);
-  return l.getInteger() == r.getInteger();
-}
-
-// An operation on two integers gives an integer, except for the codes without an operation.
-inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
+// An operation on two integers; false for the codes that have no operation.
+// Inlined into the native path, where it is most of the work.
+[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
   switch (p->operation) {
     case TokenAdd:
       out = wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r));
@@ -1515,17 +1629,24 @@ inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
     case TokenMOD:
       out = r > 0 ? l % r : integerDivision(p, l, r);
       return true;
+    // Each comparison with its own code, so that the inlined comparison needs no second dispatch.
     case TokenEqual:
-      out = l == r;
+      out = compare(TokenEqual, l, r);
       return true;
     case TokenNotEqual:
-      out = l != r;
+      out = compare(TokenNotEqual, l, r);
       return true;
     case TokenLess:
+      out = compare(TokenLess, l, r);
+      return true;
     case TokenLessOrEqual:
+      out = compare(TokenLessOrEqual, l, r);
+      return true;
     case TokenLarger:
+      out = compare(TokenLarger, l, r);
+      return true;
     case TokenLargerOrEqual:
-      out = compare(p->operation, l, r);
+      out = compare(TokenLargerOrEqual, l, r);
       return true;
     case TokenNOT:
       out = r == 0;
@@ -1544,7 +1665,99 @@ inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
   }
 }
 
-VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r);
+// Arithmetic on two floats, or a comparison giving 1.0 or 0.0.
+float floatResult(int operation, float l, float r) {
+  switch (operation) {
+    case TokenAdd:
+      return l + r;
+    case TokenSub:
+      return l - r;
+    case TokenMul:
+      return l * r;
+    case TokenDiv:
+      return l / r;
+    default:
+      return compare(operation, l, r) ? 1.0f : 0.0f;
+  }
+}
+
+// The bytes that a value's text takes outside the value: short texts live inside it.
+size_t textBytes(const VorbicVariable& v) {
+  static const size_t inlineCapacity = std::string().capacity();
+  const size_t capacity = v.stringValue.capacity();
+  return capacity > inlineCapacity ? capacity : 0;
+}
+
+VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  result.type = TypeString;
+  result.stringValue = l.stringValue;
+  result.stringValue += r.type == TypeString ? r.stringValue : textOf(r);
+  if (result.stringValue.size() > maxTextLength) operationError(p, "Text too long", "+");
+  return result;
+}
+
+// How an operation reads its operands: as integers, floats or texts, or not at all.
+enum class Reading { Integers, Floats, Texts, Nothing };
+
+// The language's type rules. The kind of the left operand chooses the
+// arithmetic and the ordering; a text on either side makes "=" and "<>"
+// compare texts; MOD and the logical operators always read integers.
+Reading readingOf(int operation, const VorbicVariable& l, const VorbicVariable& r) {
+  switch (operation) {
+    case TokenEqual:
+    case TokenNotEqual:
+      return l.type == TypeString || r.type == TypeString ? Reading::Texts : Reading::Integers;
+    case TokenMOD:
+    case TokenNOT:
+    case TokenAND:
+    case TokenOR:
+    case TokenXOR:
+      return Reading::Integers;
+    case TokenAdd:
+    case TokenSub:
+    case TokenMul:
+    case TokenDiv:
+    case TokenLess:
+    case TokenLessOrEqual:
+    case TokenLarger:
+    case TokenLargerOrEqual:
+      break;
+    default:
+      return Reading::Nothing;
+  }
+  switch (l.type) {
+    case TypeInteger:
+      return Reading::Integers;
+    case TypeString:
+      return operation == TokenAdd ? Reading::Texts : Reading::Integers;
+    case TypeFloat:
+      return Reading::Floats;
+    default:
+      return Reading::Nothing;
+  }
+}
+
+// `l` op `r` for values of any kind.
+VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
+  VorbicVariable result;
+  int integer;
+  switch (readingOf(p->operation, l, r)) {
+    case Reading::Integers:
+      if (integerResult(p, l.getInteger(), r.getInteger(), integer)) result.setInteger(integer);
+      break;
+    case Reading::Floats:
+      result.setFloat(floatResult(p->operation, l.floatValue, r.getFloat()));
+      break;
+    case Reading::Texts:
+      if (p->operation == TokenAdd) return concatenate(p, l, r);
+      result.setInteger(compare(p->operation, textOf(l), textOf(r)));
+      break;
+    case Reading::Nothing:
+      break;
+  }
+  return result;
+}
 
 // Stores the result of `l` op `r` in `out`, which may be one of the operands.
 void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r, VorbicVariable& out) {
@@ -1554,46 +1767,6 @@ void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVar
   } else {
     copyValue(out, applyOperation(p, l, r));
   }
-}
-
-VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
-  VorbicVariable result;
-  switch (p->operation) {
-    case TokenAdd:
-    case TokenSub:
-    case TokenMul:
-    case TokenDiv:
-      return arithmetic(p, l, r);
-    case TokenMOD:
-      result.setInteger(integerDivision(p, l.getInteger(), r.getInteger()));
-      break;
-    case TokenEqual:
-      result.setInteger(equal(l, r));
-      break;
-    case TokenNotEqual:
-      result.setInteger(!equal(l, r));
-      break;
-    case TokenLess:
-    case TokenLessOrEqual:
-    case TokenLarger:
-    case TokenLargerOrEqual:
-      return ordering(p->operation, l, r);
-    case TokenNOT:
-      result.setInteger(r.getInteger() == 0);
-      break;
-    case TokenAND:
-      result.setInteger(l.getInteger() & r.getInteger());
-      break;
-    case TokenOR:
-      result.setInteger(l.getInteger() | r.getInteger());
-      break;
-    case TokenXOR:
-      result.setInteger(l.getInteger() ^ r.getInteger());
-      break;
-    default:
-      break;
-  }
-  return result;
 }
 
 }  // namespace
@@ -1607,7 +1780,7 @@ VorbicVariable VorbicScript::evaluate(VorbicSyntaxNode* p) {
 // Evaluates `p` into `out`, a value that the caller owns and that nothing else reads meanwhile.
 void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
   int integer;
-  if (p->callFree && integerValueOf(p, integer)) {
+  if (integerFastPath(p, integer)) {
     out.setInteger(integer);
     return;
   }
@@ -1618,10 +1791,10 @@ void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
   switch (p->type) {
     case VorbicVar:
       copyValue(out, getRuntimeVar(p));
-      return;
+      break;
     case VorbicConst:
       copyValue(out, *p->value);
-      return;
+      break;
     case VorbicCall:
       call(p, out);
       return;
@@ -1631,6 +1804,8 @@ void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
     default:
       throw VorbicRuntimeException("evaluate noneval sentence", p->symbolName, p->symbolName, p->line);
   }
+  // Calls and operations count the text of their results themselves.
+  if (out.type == TypeString) noteText(out.stringValue.size(), p);
 }
 
 // Both operands are evaluated, left first: there is no short-circuit. Variables
@@ -1645,54 +1820,105 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   };
   VorbicSyntaxNode* left = p->left;
   VorbicSyntaxNode* right = p->right;
-  if (isLeaf(right)) {
-    if (isLeaf(left)) {
-      combine(p, leafValue(left), leafValue(right), out);
-    } else {
-      evaluateNode(left, out);
-      combine(p, out, leafValue(right), out);
-    }
-    return;
-  }
-  VorbicVariable leftValue;
-  if (left) evaluateNode(left, leftValue);
-  evaluateNode(right, out);
-  combine(p, leftValue, out, out);
-}
-
-// The value of a tree without calls whose leaves all hold integers, computed
-// without a value object; false once a leaf holds anything else, and the tree
-// is then evaluated in full. Leaves are visited in evaluation order, so the
-// errors met on the way are the ones that the full evaluation would raise.
-bool VorbicScript::integerValueOf(VorbicSyntaxNode* p, int& out) {
-  const VorbicVariable* leaf;
-  if (p->type == VorbicVar) {
-    leaf = &getRuntimeVar(p);
-  } else if (p->type == VorbicConst) {
-    leaf = p->value;
+  if (!isLeaf(right)) {
+    VorbicVariable leftValue;
+    if (left) evaluateNode(left, leftValue);
+    // While the right operand runs script code, the left one holds its text outside the frames.
+    const size_t held = textBytes(leftValue);
+    heldText += held;
+    ScopeExit release([&] { heldText -= held; });
+    evaluateNode(right, out);
+    combine(p, leftValue, out, out);
+  } else if (isLeaf(left)) {
+    combine(p, leafValue(left), leafValue(right), out);
   } else {
-    return integerOperationValue(p, out);
+    evaluateNode(left, out);
+    combine(p, out, leafValue(right), out);
   }
-  out = leaf->integerValue;
-  return leaf->type == TypeInteger;
+  if (out.type == TypeString) noteText(out.stringValue.size(), p);
 }
 
-bool VorbicScript::integerOperationValue(VorbicSyntaxNode* p, int& out) {
+// Counts text that an evaluation has copied or made; after enough of it, the
+// text that all values hold is counted, and more than the bound is an error.
+void VorbicScript::noteText(size_t size, const VorbicSyntaxNode* where) {
+  textSinceCount += size;
+  if (textSinceCount >= textCountInterval) countLiveText(where);
+}
+
+void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
+  size_t live = heldText;
+  for (const VorbicVariable& value : runtimeStack) live += textBytes(value);
+  for (const auto& entry : globals) live += textBytes(*entry.second);
+  textSinceCount = 0;
+  // The more values a count walks, the more copying until the next one.
+  textCountInterval = std::clamp(64 * (runtimeStack.size() + globals.size()), minTextCountInterval, maxLiveText);
+  if (live > maxLiveText) {
+    throw VorbicRuntimeException("Too much text in use", moreThan(maxLiveText), functionName(where), where->sourceLine);
+  }
+}
+
+// The one choice between the two ways of evaluating: a tree without calls
+// whose leaves all hold integers is computed natively, without value objects;
+// false once a leaf holds anything else, and the tree is then evaluated in
+// full. Leaves are visited in evaluation order, so the errors met on the way
+// are the ones that the full evaluation would raise. The top operation is
+// computed in place, which spares a counting loop's test and increment a call.
+[[gnu::always_inline]] inline bool VorbicScript::integerFastPath(VorbicSyntaxNode* p, int& out) {
+  if (!p->callFree) return false;
+  return p->type == VorbicEval ? integerOperation(p, out) : integerValueOf(p, out);
+}
+
+// The operation of a counting loop's test or increment on its counter, whose
+// value the loop has at hand, natively while the counter is an integer; the
+// other operand takes the native path by the one choice above. False when
+// either is not an integer, and the loop then evaluates the node in full.
+[[gnu::always_inline]] inline bool VorbicScript::counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter,
+                                                                  int& out) {
+  int operand;
+  return counter.type == TypeInteger && integerFastPath(p->right, operand) &&
+         integerResult(p, counter.integerValue, operand, out);
+}
+
+[[gnu::always_inline]] inline bool VorbicScript::integerOperation(VorbicSyntaxNode* p, int& out) {
   int l;
   int r;
   return integerValueOf(p->left, l) && integerValueOf(p->right, r) && integerResult(p, l, r, out);
 }
 
-bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
+[[gnu::always_inline]] inline bool VorbicScript::integerValueOf(VorbicSyntaxNode* p, int& out) {
+  // As `getRuntimeVar`, with the operations, which have no slot, told apart
+  // only after the resolved leaves, the commonest nodes.
+  const VorbicVariable* leaf;
+  if (p->slot >= 0) {
+    leaf = &runtimeStack[frameBase + p->slot];
+  } else if (p->slot == globalSlot) {
+    leaf = p->storage;
+  } else if (p->type == VorbicEval) {
+    return integerOperationValue(p, out);
+  } else {
+    leaf = &resolveVariable(p);
+  }
+  out = leaf->integerValue;
+  return leaf->type == TypeInteger;
+}
+
+bool VorbicScript::integerOperationValue(VorbicSyntaxNode* p, int& out) { return integerOperation(p, out); }
+
+[[gnu::always_inline]] inline bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
   int integer;
-  if (condition->callFree && integerValueOf(condition, integer)) return integer != 0;
+  return integerFastPath(condition, integer) ? integer != 0 : valueIsTrue(condition);
+}
+
+// The general path of `isTrue`, kept out of the loops that inline the native one.
+bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
   VorbicVariable value;
   evaluateNode(condition, value);
   return value.getInteger() != 0;
 }
 
-// The storage of the variable that `p` names: a slot of the running frame or a global.
-VorbicVariable& VorbicScript::getRuntimeVar(VorbicSyntaxNode* p) {
+// The storage of the variable that `p` names: a slot of the running frame or a
+// global. A constant's node reads its value here too, like a global's.
+[[gnu::always_inline]] inline VorbicVariable& VorbicScript::getRuntimeVar(VorbicSyntaxNode* p) {
   if (p->slot >= 0) return runtimeStack[frameBase + p->slot];
   if (p->slot == globalSlot) return *p->storage;
   return resolveVariable(p);

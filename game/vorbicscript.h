@@ -13,7 +13,8 @@
 // two arenas that only grow; nothing is freed before the engine is destroyed,
 // so a syntax error part-way through a file leaks nothing, nodes that share
 // operands (the copies of a SELECT selector) are freed exactly once, and the
-// tables may hold raw pointers for the engine's whole life.
+// tables may hold raw pointers for the engine's whole life. Only the constant
+// operands that folding merges are taken back, for the next nodes made.
 //
 // Frames. All values of running calls live on one run-time stack. A call of a
 // script function pushes its arguments, then the interpreter pushes the rest
@@ -23,13 +24,20 @@
 // so each variable reference resolves its slot or global on first execution
 // and keeps it.
 //
+// Evaluation. A tree without calls whose leaves all hold integers is computed
+// natively; any other goes through value objects. One function makes that
+// choice for every statement, condition and argument, and both ways compute
+// each operator through the same operation functions, so they cannot differ;
+// constant folding while parsing uses the same evaluation.
+//
 // Errors. Syntax errors are `VorbicSyntaxException`s raised through one
 // function and caught only by the program parser; run-time errors are
 // `VorbicRuntimeException`s caught by `run` or by whoever calls
 // `invokeFunction`. The public operations report through `getLastError` and
-// their result. Limits on nesting, recursion, frame size and text length keep
-// any script from crashing or exhausting the process; each is named with its
-// reason in the source.
+// their result. Limits on nesting, recursion, frame size, text length, the
+// size of a script and the text held at run time keep any script from
+// crashing or exhausting the process; each is named with its reason in the
+// source. Allocation failure all the same ends as an "Out of memory" error.
 //
 // Left out on purpose: arrays, a statement separator, line continuation,
 // ELSEIF, CASE ELSE, short-circuit logic. The engine is used by one thread at
@@ -187,7 +195,7 @@ struct VorbicSyntaxNode {
   int slot;                  // resolved frame slot of a variable, or one of the marks in the source
   VorbicVariable* storage;   // resolved global of a variable
   int depth;                 // height of an expression tree, bounded against native recursion
-  int sourceLine;            // line of an operation's tokens, for run-time errors inside expressions
+  int sourceLine;            // line of an expression's or a call's tokens, for run-time errors
   bool callFree;             // an expression without calls: evaluating it runs no script code
 };
 
@@ -263,10 +271,13 @@ class VorbicScript {
   VorbicSyntaxNode* newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value);
   VorbicSyntaxNode* newVariableReference(VorbicSyntaxNode* parent, const std::string& name, VorbicVariable* variable);
   VorbicVariable* newVariable();
+  void claimSyntaxPart();
+  void recycleConstant(VorbicSyntaxNode* node);
   VorbicVariable* declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line);
 
   // lexer
-  bool lex(const std::string& code);
+  bool parseSource(std::string text);
+  void lex(const std::string& code);
   void addToken(int line, const std::string& value);
   VorbicToken& getToken();
   void popToken();
@@ -278,6 +289,7 @@ class VorbicScript {
   void parseFUNCTION();
   void parseIMPORT();
   VorbicVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create);
+  int expectEqualSign();
   void endLine();
 
   // statement parser
@@ -295,11 +307,19 @@ class VorbicScript {
   void enterNesting(const VorbicToken& tok);
 
   // expression parser
+  struct ExpressionParse;
   VorbicSyntaxNode* parseExpression(VorbicSyntaxNode* p);
+  void pushOperand(ExpressionParse& e);
   VorbicSyntaxNode* parseOperand(VorbicSyntaxNode* p);
+  void applyPrefixOperators(ExpressionParse& e);
+  void pushOperator(ExpressionParse& e, const std::string& op);
+  void closeBracket(ExpressionParse& e);
+  void reduceOperator(ExpressionParse& e);
+  VorbicSyntaxNode* finishExpression(ExpressionParse& e);
   static int getOperatorPriority(const std::string& op);
-  VorbicSyntaxNode* buildOperation(const std::string& op, std::vector<VorbicSyntaxNode*>& varStack, int line,
+  VorbicSyntaxNode* buildOperation(const std::string& op, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                    int sourceLine);
+  VorbicSyntaxNode* fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine);
   VorbicSyntaxNode* makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                   int sourceLine);
   void parseCALL(VorbicSyntaxNode* p);
@@ -310,12 +330,12 @@ class VorbicScript {
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
   int interpret(VorbicSyntaxNode* p);
   int interpretLoop(VorbicSyntaxNode* p);
-  [[gnu::always_inline]] inline void assign(VorbicSyntaxNode* p);
+  void assign(VorbicSyntaxNode* p);
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   int interpretCountingLoop(VorbicSyntaxNode* p);
-  [[gnu::always_inline]] inline bool countingTestHolds(VorbicSyntaxNode* test);
-  [[gnu::always_inline]] inline int countOn(VorbicSyntaxNode* increment);
+  bool countingTestHolds(VorbicSyntaxNode* test);
+  void countOn(VorbicSyntaxNode* increment);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count);
   int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences);
   int interpretExit(VorbicSyntaxNode* p);
@@ -327,12 +347,18 @@ class VorbicScript {
   VorbicVariable evaluate(VorbicSyntaxNode* p);
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
-  [[gnu::always_inline]] inline bool integerValueOf(VorbicSyntaxNode* p, int& out);
+  bool integerFastPath(VorbicSyntaxNode* p, int& out);
+  bool counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter, int& out);
+  bool integerOperation(VorbicSyntaxNode* p, int& out);
+  bool integerValueOf(VorbicSyntaxNode* p, int& out);
   bool integerOperationValue(VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
+  void noteText(size_t size, const VorbicSyntaxNode* where);
+  void countLiveText(const VorbicSyntaxNode* where);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);
   VorbicVariable& resolveVariable(VorbicSyntaxNode* p);
   bool isTrue(VorbicSyntaxNode* condition);
+  bool valueIsTrue(VorbicSyntaxNode* condition);
 
   TokenQueue* currentTokenSet;
   std::map<std::string, VorbicSyntaxNode*> functions;
@@ -342,7 +368,10 @@ class VorbicScript {
 
   std::deque<VorbicSyntaxNode> nodeArena;
   std::deque<VorbicVariable> variableArena;
+  std::vector<VorbicSyntaxNode*> spareNodes;   // taken back by constant folding
+  std::vector<VorbicVariable*> spareVariables;
   std::vector<std::string> filesBeingParsed;  // resolved paths of the chain of imports
+  size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;
   int callDepth;
@@ -350,6 +379,9 @@ class VorbicScript {
   std::atomic<bool> stopRequested;
   unsigned long long stepLimit;
   unsigned long long stepCount;
+  size_t textSinceCount;     // bytes of text copied since the live text was last counted
+  size_t textCountInterval;  // bytes of copying until the next count
+  size_t heldText;           // bytes of text held by operands waiting for their other operand
 };
 
 #endif

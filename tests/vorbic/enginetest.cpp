@@ -96,10 +96,145 @@ TEST(VorbicScriptTest, ErrorTextFormats) {
   EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
 }
 
+TEST(VorbicScriptTest, LoadReadsFilesOfUnknownSize) {
+  VorbicScript script;
+  // The size of a file under /proc reads as 0; its first word shows that its text was read.
+  EXPECT_FALSE(script.load("/proc/self/status"));
+  EXPECT_EQ(script.getLastError(), "At line 1 : unknown word : NAME");
+  EXPECT_FALSE(script.load("/"));
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /");
+}
+
+// A function of `count` lines, each adding `terms` times the same operand.
+std::string sums(const std::string& name, int count, int terms, const std::string& operand) {
+  std::string text = "FUNCTION " + name + "\n";
+  for (int line = 0; line < count; ++line) {
+    text += "X = " + operand;
+    for (int i = 1; i < terms; ++i) text += "+" + operand;
+    text += "\n";
+  }
+  return text + "END FUNCTION\n";
+}
+
+TEST(VorbicScriptTest, WhatParsingKeepsIsBounded) {
+  // Folding keeps no nodes of its operands, so long sums of constants fit again and again.
+  VorbicScript constants;
+  for (const char* name : {"F", "G", "H"}) {
+    EXPECT_TRUE(constants.parse(sums(name, 200, 1000, "1"))) << constants.getLastError();
+  }
+  // The nodes that stay, here those of variables, are bounded across all that one engine parses.
+  VorbicScript variables;
+  EXPECT_TRUE(variables.parse("DIM A\n" + sums("F", 200, 1000, "A")));
+  EXPECT_FALSE(variables.parse(sums("G", 200, 1000, "A")));
+  EXPECT_EQ(variables.getLastError(), "At line 64 : Script too large : +");
+}
+
 TEST(VorbicScriptTest, FoldingErrorsStayInsideParse) {
   VorbicScript script;
   EXPECT_FALSE(script.parse("FUNCTION Main\nX = 1 MOD 0\nEND FUNCTION\n"));
   EXPECT_EQ(script.getLastError(), "At line 2 : Division by zero : MOD");
+}
+
+// The value of an expression as "kind:text", or the error it raises.
+std::string kept;
+
+void keep(std::vector<VorbicVariable>& stack, VorbicVariable&, int count) {
+  if (count == 1) kept = std::to_string(stack.back().type) + ":" + stack.back().getString();
+}
+
+std::string outcome(const std::string& left, const std::string& right, const std::string& expression) {
+  VorbicScript script;
+  script.addFunction("keep", keep);
+  // The expression stands on line 8 whichever way it is computed.
+  if (!script.parse("DIM A, B\nFUNCTION Id(V)\nId = V\nEND FUNCTION\nFUNCTION Main\nA = " + left + "\nB = " + right +
+                    "\nkeep(" + expression + ")\nEND FUNCTION\n")) {
+    return "syntax error: " + script.getLastError();
+  }
+  kept.clear();
+  if (!script.run("Main")) return "runtime error: " + script.getLastError();
+  return kept;
+}
+
+// Every operation is computed on constants while parsing, on variables by the
+// native integer path or the general one, and around a call on either side;
+// all must agree, also on the error, which folding reports as a syntax error.
+TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
+  struct Case {
+    std::string left, op, right;
+    std::string result;  // kind:text, or "error:" and the error's text and detail
+  };
+  const std::string minimum = "(-2147483647 - 1)";
+  const std::vector<Case> cases = {
+      {"1", "+", "2", "1:3"},
+      {"2147483647", "+", "1", "1:-2147483648"},
+      {"1", "+", "2.5", "1:3"},
+      {"2.5", "+", "1", "3:3.500000"},
+      {"\"a\"", "+", "1", "2:a1"},
+      {"1", "+", "\"2\"", "1:3"},
+      {"\"x\"", "+", "1.5", "2:x1.500000"},
+      {"\"a\"", "+", "\"b\"", "2:ab"},
+      {"5", "-", "7", "1:-2"},
+      {"\"7\"", "-", "2", "1:5"},
+      {"7.5", "-", "2", "3:5.500000"},
+      {"-2147483647", "-", "2", "1:2147483647"},
+      {"65536", "*", "65536", "1:0"},
+      {"2.5", "*", "2", "3:5.000000"},
+      {"\"3\"", "*", "4", "1:12"},
+      {"7", "/", "2", "1:3"},
+      {"-7", "/", "2", "1:-3"},
+      {"7", "/", "-2", "1:-3"},
+      {"7.0", "/", "2", "3:3.500000"},
+      {"7", "/", "2.0", "1:3"},
+      {"1.0", "/", "0", "3:inf"},
+      {"1", "/", "0", "error:Division by zero : /"},
+      {minimum, "/", "-1", "error:Division overflow : /"},
+      {"-7", "MOD", "2", "1:-1"},
+      {"7", "MOD", "-2", "1:1"},
+      {"7.5", "MOD", "2", "1:1"},
+      {"\"9\"", "MOD", "4", "1:1"},
+      {"1", "MOD", "0", "error:Division by zero : MOD"},
+      {minimum, "MOD", "-1", "error:Division overflow : MOD"},
+      {"1", "=", "1.9", "1:1"},
+      {"1.2", "=", "1.7", "1:1"},
+      {"1", "=", "\"1\"", "1:1"},
+      {"1.5", "=", "\"1.5\"", "1:0"},
+      {"\"abc\"", "=", "\"abc\"", "1:1"},
+      {"\"abc\"", "=", "\"ABC\"", "1:0"},
+      {"1", "<>", "2", "1:1"},
+      {"1.2", "<>", "1.7", "1:0"},
+      {"\"abc\"", "<>", "\"abc\"", "1:0"},
+      {"1", "<", "2", "1:1"},
+      {"\"abc\"", "<", "\"abd\"", "1:0"},
+      {"1.5", "<", "2", "3:1.000000"},
+      {"2", "<", "1.5", "1:0"},
+      {"3", "<=", "3", "1:1"},
+      {"2.5", "<=", "2", "3:0.000000"},
+      {"3", ">", "2", "1:1"},
+      {"\"5\"", ">", "4", "1:1"},
+      {"3", ">=", "4", "1:0"},
+      {"4.0", ">=", "4", "3:1.000000"},
+      {"0", "NOT", "0", "1:1"},
+      {"0", "NOT", "5", "1:0"},
+      {"0", "NOT", "\"\"", "1:1"},
+      {"0", "NOT", "0.5", "1:1"},
+      {"1", "AND", "2", "1:0"},
+      {"1.9", "AND", "1", "1:1"},
+      {"1", "OR", "2", "1:3"},
+      {"\"3\"", "OR", "4", "1:7"},
+      {"3", "XOR", "1", "1:2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left + " " + c.op + " " + c.right);
+    const std::string errorMark = "error:";
+    const bool isError = c.result.compare(0, errorMark.size(), errorMark) == 0;
+    const std::string error = isError ? c.result.substr(errorMark.size()) : "";
+    const std::string folded = isError ? "syntax error: At line 8 : " + error : c.result;
+    const std::string computed = isError ? "runtime error: At line 8 : MAIN: " + error : c.result;
+    EXPECT_EQ(outcome(c.left, c.right, c.left + " " + c.op + " " + c.right), folded);
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B"), computed);
+    EXPECT_EQ(outcome(c.left, c.right, "Id(A) " + c.op + " B"), computed);
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " Id(B)"), computed);
+  }
 }
 
 TEST(VorbicScriptTest, RunWithoutTheFunction) {

@@ -136,4 +136,29 @@ TEST(VorbicErrors, LimitsThatKeepScriptsSafe) {
   EXPECT_EQ(longText.output, "Runtime error: At line 4 : MAIN: Text too long : +\n");
 }
 
+TEST(VorbicErrors, LimitsThatKeepMemoryBounded) {
+  const ScriptResult longFile = runScript("' " + std::string(2 << 20, 'x') + "\n", "check");
+  EXPECT_EQ(longFile.output, "Script error: At line 1 : Script too long : more than 2097152 bytes\n");
+
+  std::string arguments = "print 1";
+  for (int i = 0; i < 300000; ++i) arguments += ",1";
+  const ScriptResult manyTokens = runScript(mainWith(arguments), "check");
+  EXPECT_EQ(manyTokens.output, "Script error: At line 2 : Too many tokens : 1\n");
+
+  // A text of 64 KiB copied into the locals of twenty nested calls, and held
+  // by operands that wait for a call, each reach 26 MB of text.
+  const std::string longText =
+      "DIM T\nFUNCTION Main\nT = \"ab\"\nFOR I = 1 TO 15\nT = T + T\nNEXT\nprint Keep(1)\nEND FUNCTION\n";
+  const std::string again = "\nEND IF\nEND FUNCTION\nFUNCTION Again(N)\nAgain = Keep(N)\nEND FUNCTION\n";
+  std::string locals;
+  for (int i = 0; i < 20; ++i) locals += "V" + std::to_string(i) + " = T\n";
+  const ScriptResult copies =
+      runScript(longText + "FUNCTION Keep(N)\n" + locals + "IF N < 20 THEN\nKeep = Again(N + 1)" + again);
+  EXPECT_EQ(copies.output, "Runtime error: At line 20 : KEEP: Too much text in use : more than 16777216 bytes\n");
+  std::string waiting = "Again(N + 1)";
+  for (int i = 0; i < 20; ++i) waiting = "(T = " + waiting + ")";
+  const ScriptResult held = runScript(longText + "FUNCTION Keep(N)\nIF N < 20 THEN\nKeep = " + waiting + again);
+  EXPECT_EQ(held.output, "Runtime error: At line 11 : KEEP: Too much text in use : more than 16777216 bytes\n");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 ScriptFolder::ScriptFolder() {
@@ -25,16 +26,35 @@ void ScriptFolder::write(const std::string& name, const std::string& text) const
   std::ofstream(file, std::ios::binary) << text;
 }
 
+namespace {
+
+int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+std::string command(const std::string& folder, const std::string& arguments) {
+  return "cd '" + folder + "' && '" VORBIC_PROGRAM "' " + arguments + " 2>/dev/null";
+}
+
+}  // namespace
+
 ScriptResult ScriptFolder::vorbic(const std::string& arguments) const {
-  const std::string command = "cd '" + folder + "' && '" VORBIC_PROGRAM "' " + arguments + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(command(folder, arguments).c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot start vorbic");
   ScriptResult result{"", -1};
   char buffer[4096];
   size_t count;
   while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.exitCode = exitCode(pclose(pipe));
+  return result;
+}
+
+ScriptResult ScriptFolder::vorbic(const std::string& arguments, const std::string& input) const {
+  const std::filesystem::path output = std::filesystem::path(folder) / "output.txt";
+  FILE* pipe = popen((command(folder, arguments) + " >'" + output.string() + "'").c_str(), "w");
+  if (!pipe) throw std::runtime_error("cannot start vorbic");
+  std::fwrite(input.data(), 1, input.size(), pipe);
+  ScriptResult result{"", exitCode(pclose(pipe))};
+  std::ifstream stream(output, std::ios::binary);
+  result.output.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   return result;
 }
 
