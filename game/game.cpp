@@ -21,6 +21,14 @@ constexpr int robotScreenX = 10;
 constexpr int robotScreenY = 150;
 
 void endOnCloseButton() { Game::getInstance().endGame(); }
+
+// The script thread is stuck where nothing reaches it (a command or a message
+// box): the game leaves without freeing anything that thread may still touch.
+[[noreturn]] void leaveWithoutTheScript() {
+  std::printf("The script did not end; leaving without it\n");
+  std::fflush(stdout);
+  std::_Exit(EXIT_SUCCESS);
+}
 }  // namespace
 
 Game::Game() {
@@ -30,6 +38,7 @@ Game::Game() {
     std::fflush(stdout);
     std::exit(EXIT_FAILURE);
   }
+  deferMessagesDuringGameWork();
   install_timer();
   inputSystem.initialize();
   soundSystem.initialize();
@@ -57,15 +66,20 @@ bool Game::start() {
   mapSystem.setClientWidth(screen.getWidth()).setClientHeight(screen.getHeight());
   infoBar.initialize();
   infoBar.show();
-  robot = new Robot;
-  robot->setX(robotScreenX);
-  robot->setY(robotScreenY);
+  createRobot();
   scriptSystem.start();
   gameLoop();
-  scriptSystem.stop();
+  if (!scriptSystem.stop()) leaveWithoutTheScript();
   delete robot;
   robot = nullptr;
   return true;
+}
+
+void Game::createRobot() {
+  if (robot != nullptr) return;
+  robot = new Robot;
+  robot->setX(robotScreenX);
+  robot->setY(robotScreenY);
 }
 
 void Game::gameLoop() {

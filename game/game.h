@@ -65,6 +65,9 @@ class Game {
   Dialog& getDialog() { return dialog; }
   InfoBar& getInfoBar() { return infoBar; }
   Robot& getRobot() { return *robot; }
+  // Creates the robot at its place, unless it exists; `start` does this before
+  // the script thread starts, so that every built-in finds it.
+  void createRobot();
 
   std::vector<Player*>& getPlayers() { return players; }
   Player* getMainPlayer() { return mainPlayer; }

@@ -13,14 +13,19 @@ std::atomic<int> standingSecond{0};
 std::atomic<int> runningOffset{0};  // seconds added to the steady clock's count
 
 // Counted from the first reading, which comes before any fuse or drop exists.
-int steadySeconds() {
+long long steadyMilliseconds() {
   static const SteadyClock::time_point start = SteadyClock::now();
-  auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(SteadyClock::now() - start);
-  return static_cast<int>(elapsed.count());
+  return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
 }
+
+int steadySeconds() { return static_cast<int>(steadyMilliseconds() / 1000); }
 }  // namespace
 
 int GameClock::seconds() { return standing ? standingSecond.load() : runningOffset + steadySeconds(); }
+
+long long GameClock::milliseconds() {
+  return standing ? standingSecond * 1000LL : runningOffset * 1000LL + steadyMilliseconds();
+}
 
 void GameClock::set(int second) {
   standingSecond = second;

@@ -24,6 +24,9 @@ class GameClock {
   GameClock() = delete;
 
   static int seconds();
+  // The same clock in milliseconds, for the script's waits; standing, it stands
+  // on the start of its second.
+  static long long milliseconds();
   static void set(int second);
   static void run();
 };

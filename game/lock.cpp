@@ -1,5 +1,6 @@
 #include "lock.h"
 
+#include <allegro.h>
 #include <pthread.h>
 
 #include <cstdio>
@@ -13,8 +14,22 @@ constexpr size_t threadStackBytes = 8 * 1024 * 1024;
 
 struct ThreadHandle {
   pthread_t thread{};
-  bool started = false;
 };
+
+void (*libraryMessage)(const char* text) = nullptr;
+// The messages of the GameWork this thread is inside, if any.
+thread_local std::vector<std::string>* deferredMessages = nullptr;
+
+// The library's method may write past the end of the text it is given, into
+// the buffer the library formats into: it is only ever given that buffer.
+void messageOrDefer(const char* text) {
+  if (deferredMessages != nullptr)
+    deferredMessages->push_back(text);
+  else if (libraryMessage != nullptr)
+    libraryMessage(text);
+  else
+    std::fputs(text, stdout);  // what the library does without a message method
+}
 }  // namespace
 
 std::mutex gameLock;
@@ -27,6 +42,25 @@ void destroyLock() {}
 void lockGame() { gameLock.lock(); }
 void unlockGame() { gameLock.unlock(); }
 
+GameWork::GameWork() {
+  gameLock.lock();
+  deferredMessages = &messages;
+}
+
+GameWork::~GameWork() {
+  deferredMessages = nullptr;
+  gameLock.unlock();
+  for (const std::string& text : messages) allegro_message("%s", text.c_str());
+}
+
+// The library formats every message and hands the text to its system driver's
+// message method; wrapping that one method catches every box the game shows.
+void deferMessagesDuringGameWork() {
+  if (system_driver == nullptr || system_driver->message == messageOrDefer) return;
+  libraryMessage = system_driver->message;
+  system_driver->message = messageOrDefer;
+}
+
 void* createThread(void* obj, void* (*func)(void*)) {
   auto* handle = new ThreadHandle;
   pthread_attr_t attributes;
@@ -34,15 +68,16 @@ void* createThread(void* obj, void* (*func)(void*)) {
   pthread_attr_setstacksize(&attributes, threadStackBytes);
   int error = pthread_create(&handle->thread, &attributes, func, obj);
   pthread_attr_destroy(&attributes);
-  handle->started = error == 0;
-  if (!handle->started) std::printf("Failed to start a thread: %s\n", std::strerror(error));
-  return handle;
+  if (error == 0) return handle;
+  std::printf("Failed to start a thread: %s\n", std::strerror(error));
+  delete handle;
+  return nullptr;
 }
 
 void joinThread(void* handle) {
   auto* thread = static_cast<ThreadHandle*>(handle);
   if (thread == nullptr) return;
-  if (thread->started) pthread_join(thread->thread, nullptr);
+  pthread_join(thread->thread, nullptr);
   delete thread;
 }
 

@@ -2,13 +2,16 @@
 #define ZENDRIK_LOCK_H
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Zendrik {
 
 // The game lock: the main loop holds it for the simulation and world drawing of
 // each frame, any other thread for each piece of game-state work. Hold it with a
-// scoped guard (std::lock_guard on gameLock), so that every way out releases it.
-// It is not recursive; nobody holds it across a call that takes it again.
+// scoped guard (std::lock_guard on gameLock, or GameWork), so that every way
+// out releases it. It is not recursive; nobody holds it across a call that
+// takes it again.
 extern std::mutex gameLock;
 
 void initializeLock();
@@ -16,8 +19,28 @@ void destroyLock();
 void lockGame();
 void unlockGame();
 
-// Starts a thread running func(obj) and returns an opaque handle for joinThread.
-// A handle whose thread failed to start is still safe to join.
+// Holds the game lock for one piece of game-state work done beside the main
+// loop (a script's built-in). A message box raised meanwhile, say for a picture
+// that cannot be loaded, is shown only once the lock is released: the box waits
+// for a click, and while it waited with the lock held the main loop, and with
+// it Escape and the close button, would stand still.
+class GameWork {
+ public:
+  GameWork();
+  ~GameWork();
+  GameWork(const GameWork&) = delete;
+  GameWork& operator=(const GameWork&) = delete;
+
+ private:
+  std::vector<std::string> messages;
+};
+
+// Routes the library's message boxes through the deferral of GameWork. Called
+// once the library is initialised; harmless when called again.
+void deferMessagesDuringGameWork();
+
+// Starts a thread running func(obj) and returns an opaque handle for joinThread,
+// or null when the thread could not be started.
 void* createThread(void* obj, void* (*func)(void*));
 void joinThread(void* handle);
 

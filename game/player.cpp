@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "blood.h"
 #include "game.h"
@@ -242,7 +243,8 @@ bool Player::hit(int x, int y, const Vector& dir) {
   ObjectSystem& world = Game::getInstance().getObjectSystem();
   for (int i = 0; i < amount; ++i) world.addObject(new Blood(x, y, dir));
   if (isAlive()) {
-    health -= amount;
+    // Saturates: a script may have set any health.
+    health = health < std::numeric_limits<int>::min() + amount ? std::numeric_limits<int>::min() : health - amount;
     if (health <= 0) {
       Game::getInstance().getScriptSystem().raise("OnKill", getId(), x, y);
       die();

@@ -6,6 +6,14 @@
 // this table, and the script authors' tool registers the same names, so that a
 // level script parses alike in both. `ScriptBuiltin` indexes the table: keep
 // the two in step.
+//
+// Also here: how a built-in reads its arguments, and the built-ins that need no
+// game, which the game and the tool share.
+
+#include <string>
+#include <vector>
+
+#include "vorbicscript.h"
 
 namespace Zendrik {
 
@@ -50,6 +58,23 @@ constexpr const char* scriptBuiltinNames[BuiltinCount] = {
     "waitForPlayerAction", "showRobot", "lockControl", "addPresent",  "addHiddenPresent",
     "setPlayerAIMode", "die",          "playerX",      "playerY",
 };
+
+using ScriptStack = std::vector<VorbicVariable>;
+
+// A built-in with `wanted` parameters reads them from the top `wanted` entries
+// of the stack, the last on top; arguments in front of them are ignored. With
+// fewer than `wanted` arguments there is nothing to read (null): the entries
+// below belong to the caller's frame.
+VorbicVariable* lastArguments(ScriptStack& stack, int count, int wanted);
+// The text forms of all `count` arguments, first to last, without separator.
+std::string joinedText(ScriptStack& stack, int count);
+
+// print: writes the text of every argument, no separator, no line end.
+void print(ScriptStack& stack, VorbicVariable& result, int count);
+// isNull: 1 when every argument is TypeNone (also when there is none), else 0.
+void isNull(ScriptStack& stack, VorbicVariable& result, int count);
+// system: runs its text with the command interpreter and waits for it.
+void command(ScriptStack& stack, VorbicVariable& result, int count);
 
 }  // namespace Zendrik
 

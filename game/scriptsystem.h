@@ -1,10 +1,44 @@
+// The script system: the level script's thread and the game's script events.
+//
+// Thread. `start` registers the built-ins, parses "./script/main.fb" on the
+// main thread and starts the script thread, which runs `Main` and then serves
+// the events the game raises ("OnKill", "OnPresent"), one handler at a time in
+// the order raised, until the game ends. The engine is used by the script
+// thread only; the event queue is shared and always touched under the game
+// lock, which the game's raisers already hold and the thread takes only to put
+// an event on or take it off. Handlers run without the lock, so that their
+// built-ins can take it for their own work.
+//
+// Waits. The built-ins that wait for the game (`delay`, the fades, speech, a
+// scripted move) sleep in slices of at most 100 ms, never holding the lock,
+// and end as soon as the game no longer runs or `stop` has begun, which wakes
+// them at once.
+//
+// Shutdown. `stop` is called once the main loop has ended. It wakes the
+// waits, lets the running script code go on for a short grace, so that plain
+// statements after `endgame` still run, then asks the engine to stop between
+// statements. A script stuck where nothing can reach it (a `system` command, a
+// message box) is given up within a second: `stop` then returns false and
+// leaves the thread alone, and the game leaves without freeing what it uses.
+
 #ifndef ZENDRIK_SCRIPTSYSTEM_H
 #define ZENDRIK_SCRIPTSYSTEM_H
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <string>
 
+#include "vorbicscript.h"
+
 namespace Zendrik {
+
+class Game;
+
+// The game as the script thread and the built-ins see it; set when the
+// built-ins are registered, before any script code runs, and never changed.
+extern Game* game;
 
 // Something that happened in the game, for the script function named `event`.
 struct ScriptEvent {
@@ -15,25 +49,64 @@ struct ScriptEvent {
   int y = 0;
 };
 
-// Room for running the level script on its own thread; for now it queues the
-// game's script events for it. The queue is shared by both threads: callers of
-// raise hold the game lock.
 class ScriptSystem {
  public:
+  // The longest a wait sleeps before it looks again.
+  static constexpr std::chrono::milliseconds waitSlice{100};
+  // How long script code may go on after the game has ended before the engine
+  // is asked to stop: ample for the plain statements after an `endgame`.
+  static constexpr std::chrono::milliseconds stopGrace{200};
+  // How long `stop` waits in all before it gives the thread up.
+  static constexpr std::chrono::milliseconds stopPatience{700};
+
   ScriptSystem() = default;
   ~ScriptSystem();
   ScriptSystem(const ScriptSystem&) = delete;
   ScriptSystem& operator=(const ScriptSystem&) = delete;
 
+  // False when the main script failed to load or the thread failed to start;
+  // the game goes on either way.
   bool start();
-  void stop();
+  // True when no thread runs any longer; false when it could not be ended in
+  // time and was left running.
+  bool stop();
 
   bool raise(const std::string& event, const std::string& name, int x, int y);
   bool raise(const std::string& event, int id, int x, int y);
   const std::deque<ScriptEvent*>& getScriptEvents() const { return scriptEvents; }
+  // For the script thread only, or once it has ended.
+  VorbicScript& getScript() { return script; }
+
+  // The body of the script thread.
+  void runScript();
+
+  // Whether script code that waits for the game should go on waiting.
+  bool mayWait() const;
+  // Sleeps `wanted`, at most one slice, cut short when stop begins.
+  void sleepSlice(std::chrono::milliseconds wanted);
+  // Sleeps slice by slice while `holds()` is true and waiting may go on.
+  template <typename Condition>
+  void waitWhile(Condition holds) {
+    while (mayWait() && holds()) sleepSlice(waitSlice);
+  }
 
  private:
+  bool takeEvent(ScriptEvent& event);
+  void handleEvent(const ScriptEvent& event);
+  void serveEvents();
+  void markEnded();
+  bool waitForEnd(std::chrono::steady_clock::time_point deadline);
+
+  void* scriptThread = nullptr;
+  VorbicScript script;
   std::deque<ScriptEvent*> scriptEvents;
+
+  // Between `stop` and the script thread: the start of the stop, and the end
+  // of the thread's work.
+  mutable std::mutex stateMutex;
+  std::condition_variable stateChanged;
+  bool stopping = false;
+  bool ended = false;
 };
 
 }  // namespace Zendrik

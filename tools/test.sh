@@ -1,9 +1,10 @@
 #!/bin/bash
 # Builds everything and runs every test, then again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then replays the fuzz targets' seed corpora:
+# UndefinedBehaviorSanitizer, then the tests that start the script thread with
+# ThreadSanitizer, then replays the fuzz targets' seed corpora:
 # tools/test.sh
-# ZENDRIK_SKIP_SANITIZE=1 leaves out the sanitizer build, ZENDRIK_SKIP_FUZZ=1
-# the fuzz targets.
+# ZENDRIK_SKIP_SANITIZE=1 leaves out the sanitizer build, ZENDRIK_SKIP_TSAN=1
+# the ThreadSanitizer build, ZENDRIK_SKIP_FUZZ=1 the fuzz targets.
 set -e
 source "$(dirname "$(readlink -f "$0")")/setup.sh"
 zendrik_install_missing "${zendrik_packages[@]}"
@@ -16,6 +17,20 @@ zendrik_build "$zendrik_root/build" -DZENDRIK_SANITIZE=OFF -DBUILD_TESTING=ON -D
 if [ "${ZENDRIK_SKIP_SANITIZE:-0}" != 1 ]; then
   zendrik_build "$zendrik_root/build-sanitize" -DZENDRIK_SANITIZE=ON -DBUILD_TESTING=ON -DZENDRIK_BENCHMARKS=OFF
   (cd "$zendrik_root/build-sanitize" && ctest -j "$jobs" --output-on-failure --timeout 900)
+fi
+
+# Only what the script thread's tests run is built. A report fails the test
+# that saw it: the programs leave with status 66, and the tests of the real
+# program also look for reports in its error output.
+if [ "${ZENDRIK_SKIP_TSAN:-0}" != 1 ]; then
+  cmake -S "$zendrik_root" -B "$zendrik_root/build-tsan" -DZENDRIK_SANITIZE=OFF -DBUILD_TESTING=ON \
+    -DZENDRIK_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+  cmake --build "$zendrik_root/build-tsan" -j "$jobs" --target zendrik zendrik-closewindow demo-content \
+    script_game_test script_thread_test script_e2e_test
+  (cd "$zendrik_root/build-tsan" &&
+    TSAN_OPTIONS="exitcode=66 suppressions=$zendrik_root/tools/tsan.supp" \
+      ctest -L scriptthread -j "$jobs" --output-on-failure --timeout 600)
 fi
 
 # clang builds only the fuzz targets, not the whole test suite again.

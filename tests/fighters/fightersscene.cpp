@@ -155,6 +155,12 @@ int main(int argc, char** argv) {
   bool battle = argc > 1 && std::strcmp(argv[1], "battle") == 0;
   auto* game = new Game;
   set_window_title("Collision Test");
+  // This program sets the scene up itself: the level script does nothing.
+  std::filesystem::create_directories("script");
+  if (FILE* script = std::fopen("script/main.fb", "w")) {
+    std::fputs("FUNCTION Main()\nEND FUNCTION\n", script);
+    std::fclose(script);
+  }
   std::thread stager;
   game->getObjectSystem().addObject(new Starter(stager, battle));
   bool started = game->start();

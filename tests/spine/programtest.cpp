@@ -67,6 +67,8 @@ int shownFrameRate(BITMAP* shot) {
 
 TEST(Program, ShowsItsFrameRateOnceFadedIn) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
+  // A level without a map: the line is read off a black page with no objects.
+  writeTextFile(content.file("script/main.fb"), "FUNCTION Main()\nEND FUNCTION\n");
   GameProcess::Options visible;
   visible.program = ZENDRIK_VISIBLE_BINARY;
   GameProcess game(content.path(), visible);

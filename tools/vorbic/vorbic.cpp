@@ -7,67 +7,45 @@
 // exactly as the game parses it. In `run`, the built-ins that need no game
 // work (message writes to the standard output); the others do nothing.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "scriptbuiltins.h"
 #include "vorbicscript.h"
 
 namespace {
 
-using Stack = std::vector<VorbicVariable>;
+using Zendrik::ScriptStack;
 
-// The arguments of a call are the top `count` entries, the first deepest.
-VorbicVariable* firstArgument(Stack& stack, int count) { return stack.data() + stack.size() - count; }
-
-void writeText(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void print(Stack& stack, VorbicVariable&, int count) {
-  VorbicVariable* argument = firstArgument(stack, count);
-  for (int i = 0; i < count; ++i) writeText(argument[i].getString());
-}
-
-void isNull(Stack& stack, VorbicVariable& result, int count) {
-  VorbicVariable* argument = firstArgument(stack, count);
-  int allNone = 1;
-  for (int i = 0; i < count && allNone; ++i) allNone = argument[i].type == TypeNone;
-  result.setInteger(allNone);
-}
-
-void message(Stack& stack, VorbicVariable& result, int count) {
-  print(stack, result, count);
-  writeText("\n");
-}
-
-void command(Stack& stack, VorbicVariable&, int count) {
-  if (count < 1) return;
+// The message box of the game, as a line on the standard output.
+void message(ScriptStack& stack, VorbicVariable&, int count) {
+  std::string text = Zendrik::joinedText(stack, count) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-  // The exit status is not used, as in the game.
-  static_cast<void>(std::system(stack.back().getString().c_str()));
 }
 
-void delay(Stack& stack, VorbicVariable&, int count) {
-  if (count < 1) return;
-  std::fflush(stdout);
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, stack.back().getInteger())));
+void delay(ScriptStack& stack, VorbicVariable&, int count) {
+  VorbicVariable* milliseconds = Zendrik::lastArguments(stack, count, 1);
+  if (milliseconds == nullptr) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, milliseconds->getInteger())));
 }
 
-void needsTheGame(Stack&, VorbicVariable&, int) {}
+void needsTheGame(ScriptStack&, VorbicVariable&, int) {}
 
 VorbicHostFunction hostFunction(int builtin) {
   switch (builtin) {
     case Zendrik::BuiltinPrint:
-      return print;
+      return Zendrik::print;
     case Zendrik::BuiltinIsNull:
-      return isNull;
+      return Zendrik::isNull;
     case Zendrik::BuiltinMessage:
       return message;
     case Zendrik::BuiltinSystem:
-      return command;
+      return Zendrik::command;
     case Zendrik::BuiltinDelay:
       return delay;
     default:

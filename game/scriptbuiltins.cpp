@@ -1,0 +1,43 @@
+#include "scriptbuiltins.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Zendrik {
+
+VorbicVariable* lastArguments(ScriptStack& stack, int count, int wanted) {
+  if (count < wanted || static_cast<size_t>(wanted) > stack.size()) return nullptr;
+  return stack.data() + stack.size() - wanted;
+}
+
+std::string joinedText(ScriptStack& stack, int count) {
+  std::string text;
+  VorbicVariable* argument = lastArguments(stack, count, count);
+  for (int i = 0; argument != nullptr && i < count; ++i) text += argument[i].getString();
+  return text;
+}
+
+// Flushed at once: the output of a script keeps its order with the lines the
+// game prints and with what the commands of `system` write.
+void print(ScriptStack& stack, VorbicVariable&, int count) {
+  std::string text = joinedText(stack, count);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void isNull(ScriptStack& stack, VorbicVariable& result, int count) {
+  VorbicVariable* argument = lastArguments(stack, count, count);
+  int allNone = 1;
+  for (int i = 0; argument != nullptr && i < count && allNone; ++i) allNone = argument[i].type == TypeNone;
+  result.setInteger(allNone);
+}
+
+void command(ScriptStack& stack, VorbicVariable&, int count) {
+  VorbicVariable* line = lastArguments(stack, count, 1);
+  if (line == nullptr) return;
+  std::fflush(stdout);
+  // Running the command is the point; its exit status is not used.
+  static_cast<void>(std::system(line->getString().c_str()));
+}
+
+}  // namespace Zendrik

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "gameprocess.h"
+#include "testsupport.h"
+
+using namespace ZendrikTest;
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Generous: the sanitizer builds run the game several times slower.
+#ifdef ZENDRIK_SLOW_BUILD
+constexpr milliseconds exitBound{10000};
+#else
+constexpr milliseconds exitBound{3000};
+#endif
+
+// The test range of the demo, with a hero standing on its ground.
+const std::string withHero =
+    "DIM HERO\n"
+    "FUNCTION PlaceHero()\n"
+    "loadMap \"map/range.map\"\n"
+    "HERO = addPlayer(0, 7, \"soldier\", \"Hero\", 100, 400)\n"
+    "showObject HERO\n"
+    "END FUNCTION\n";
+// A hidden present over the hero, so that "OnPresent" is raised at once.
+const std::string presentOnHero = "addHiddenPresent 80, 380, 80, 140\n";
+
+// The real program in a content folder of the test's own: the demo's
+// pictures and sounds with the test's main script.
+class Level {
+ public:
+  explicit Level(const std::string& mainScript) : content(ScopedContentDir::DemoContent) {
+    if (mainScript.empty())
+      std::remove(content.file("script/main.fb").c_str());
+    else
+      writeTextFile(content.file("script/main.fb"), mainScript);
+  }
+  GameProcess& play() {
+    game = std::make_unique<GameProcess>(content.path());
+    return *game;
+  }
+  // Waits for the exit; the time from `since` to when it was seen.
+  std::optional<milliseconds> exitTime(Clock::time_point since, std::optional<int>& status) {
+    status = game->waitForExit(exitBound);
+    if (!status) return std::nullopt;
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - since);
+  }
+  void expectCleanRun() {
+    EXPECT_EQ(game->errors().find("ThreadSanitizer"), std::string::npos) << game->errors();
+    EXPECT_EQ(game->errors().find("runtime error"), std::string::npos) << game->errors();
+  }
+  ScopedContentDir content;
+  std::unique_ptr<GameProcess> game;
+};
+
+std::string mainWith(const std::string& body) { return "FUNCTION Main()\n" + body + "\nEND FUNCTION\n"; }
+
+struct OutputCase {
+  const char* name;
+  std::string script;
+  const char* lastLine;  // null: the level ends the game itself; else Escape once this is out
+  std::string printed;   // after "Starting Zendrik ...", to the end
+};
+
+}  // namespace
+
+TEST(ScriptProgram, PrintsExactlyTheseLines) {
+  const std::string noMain = "Script thread running \nRuntime error: At line 0 : MAIN: Function not found : MAIN\n";
+  const OutputCase cases[] = {
+      {"a missing main script", "", "MAIN\n",
+       "Script error: Failed to open file. : ./script/main.fb\n" + noMain + "Script thread ended\n"},
+      {"a syntax error before Main", "FUNCTION Broken()\nx = (1\nEND FUNCTION\n" + mainWith("endgame"), "MAIN\n",
+       "Script error: At line 2 : Syntax error: missing operand for : (\n" + noMain + "Script thread ended\n"},
+      {"a runtime error in Main, and the game goes on",
+       withHero + "FUNCTION One(a)\nEND FUNCTION\n" + mainWith("PlaceHero\n" + presentOnHero + "One 1, 2, 3") +
+           "FUNCTION OnPresent(id, x, y)\nprint \"present\\n\"\nendgame\nEND FUNCTION\n",
+       nullptr,
+       "Script thread running \nadd hidden present 80, 380, 80, 140\n"
+       "Runtime error: At line 0 : ONE: Too many parameters : ONE\npresent\nScript thread ended\n"},
+      {"an event without a handler", withHero + mainWith("PlaceHero\n" + presentOnHero), "ONPRESENT\n",
+       "Script thread running \nadd hidden present 80, 380, 80, 140\nONPRESENT(0): Function not found : ONPRESENT\n"
+       "Script thread ended\n"},
+      {"a handler with too few slots",
+       withHero + mainWith("PlaceHero\n" + presentOnHero) + "FUNCTION OnPresent(id)\nEND FUNCTION\n", "ONPRESENT\n",
+       "Script thread running \nadd hidden present 80, 380, 80, 140\nONPRESENT(0): Too many parameters : ONPRESENT\n"
+       "Script thread ended\n"},
+      {"a handler with fewer parameters but three slots",
+       withHero + mainWith("PlaceHero\n" + presentOnHero) +
+           "FUNCTION OnPresent(id)\nDIM y\nprint isNull(id), \" \", OnPresent, \" \", y, \"\\n\"\nendgame\nEND FUNCTION\n",
+       nullptr, "Script thread running \nadd hidden present 80, 380, 80, 140\n0 80 380\nScript thread ended\n"},
+      {"endgame ends the game by itself, and what follows it still runs",
+       mainWith("print \"before\\n\"\nendgame\nprint \"after\\n\""), nullptr,
+       "Script thread running \nbefore\nafter\nScript thread ended\n"},
+      {"print keeps its order with the output of commands",
+       mainWith("print \"before \"\nsystem \"echo command\"\nprint \"after\\n\"\nendgame"), nullptr,
+       "Script thread running \nbefore command\nafter\nScript thread ended\n"},
+      {"presents, missing objects and print formats",
+       mainWith("print addHiddenPresent(1, 2, 3, 4) > 0, \"\\n\"\nshowObject 999\nprint \"a\", 1, 2.5, \"\\n\"\n"
+                "endgame"),
+       nullptr,
+       "Script thread running \nadd hidden present 1, 2, 3, 4\n1\nObject not found 999\na12.500000\n"
+       "Script thread ended\n"},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level level(c.script);
+    GameProcess& game = level.play();
+    if (c.lastLine != nullptr) {
+      EXPECT_TRUE(game.waitForOutput(c.lastLine, milliseconds(5000))) << game.output();
+      EXPECT_TRUE(game.waitForWindow());
+      game.tapKey("Escape");
+    }
+    EXPECT_EQ(game.waitForExit(exitBound), 0);
+    EXPECT_EQ(game.output(), "Starting Zendrik ...\n" + c.printed);
+    level.expectCleanRun();
+  }
+}
+
+namespace {
+enum Ending { EscapeKey, CloseButton, ItsOwnEndgame };
+
+struct ShutdownCase {
+  const char* name;
+  std::string script;  // prints "inside" when it is inside the wait
+  Ending ending;
+};
+
+std::string inMain(const std::string& wait) { return withHero + mainWith("PlaceHero\nprint \"inside\\n\"\n" + wait); }
+std::string inHandler(const std::string& wait) {
+  return withHero + mainWith("PlaceHero\n" + presentOnHero) + "FUNCTION OnPresent(id, x, y)\nprint \"inside\\n\"\n" +
+         wait + "\nEND FUNCTION\n";
+}
+
+const char* endingName(Ending e) { return e == EscapeKey ? "Escape" : e == CloseButton ? "close button" : "endgame"; }
+}  // namespace
+
+// Every way the game ends, while the script is inside each kind of wait. The
+// time from the key (or from the marker, for endgame) to the exit is printed.
+TEST(ScriptShutdown, EveryEndingLeavesPromptlyWithStatusZero) {
+  const std::string closed = "/nonexistent/zendrik-box-closed";
+  setenv("ZENDRIK_MESSAGE_UNTIL", closed.c_str(), 1);
+  const ShutdownCase cases[] = {
+      {"delay in Main", inMain("delay 600000\nprint \"after\\n\""), EscapeKey},
+      {"delay in a handler", inHandler("delay 600000"), CloseButton},
+      {"fadeIn in Main", inMain("fadeIn"), CloseButton},
+      {"fadeOut in a handler", inHandler("fadeOut"), EscapeKey},
+      {"say in Main", inMain("say HERO, \"Listen.\""), EscapeKey},
+      {"robotSay in a handler", inHandler("robotSay \"Listen.\""), CloseButton},
+      {"waitForPlayerAction in Main", inMain("playerDoMove HERO, 1900, 0\nwaitForPlayerAction HERO"), EscapeKey},
+      {"a busy loop in Main", inMain("WHILE 1\nWEND"), EscapeKey},
+      {"a busy loop in a handler", inHandler("WHILE 1\nWEND"), CloseButton},
+      {"a system command in Main", inMain("system \"sleep 3\""), EscapeKey},
+      {"a message box in Main", inMain("message \"Nobody clicks.\""), CloseButton},
+      {"endgame, then a delay", inMain("endgame\ndelay 600000\nprint \"after\\n\""), ItsOwnEndgame},
+      {"endgame, then a busy loop", inHandler("endgame\nWHILE 1\nWEND"), ItsOwnEndgame},
+  };
+  for (const ShutdownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level level(c.script);
+    GameProcess& game = level.play();
+    bool ready = game.waitForOutput("inside\n", milliseconds(10000));
+    if (!ready || (c.ending != ItsOwnEndgame && !game.waitForWindow())) {
+      ADD_FAILURE() << game.output();
+      continue;
+    }
+    Clock::time_point pressed = Clock::now();
+    if (c.ending != ItsOwnEndgame) {
+      std::this_thread::sleep_for(milliseconds(150));  // well inside the wait
+      pressed = Clock::now();
+    }
+    // Escape is held until the exit, so that the time runs from the press.
+    if (c.ending == EscapeKey) game.keyDown("Escape");
+    if (c.ending == CloseButton) game.pressCloseButton();
+    std::optional<int> status;
+    std::optional<milliseconds> took = level.exitTime(pressed, status);
+    if (c.ending == EscapeKey) game.keyUp("Escape");
+    ASSERT_TRUE(took.has_value()) << "no exit: " << game.output();
+    EXPECT_EQ(status, 0);
+    if (c.script.find("print \"after") != std::string::npos) {
+      EXPECT_NE(game.output().find("after\n"), std::string::npos) << game.output();
+    }
+    level.expectCleanRun();
+    std::printf("shutdown | %-28s | %-12s | %5lld ms\n", c.name, endingName(c.ending),
+                static_cast<long long>(took->count()));
+  }
+  unsetenv("ZENDRIK_MESSAGE_UNTIL");
+}
+
+namespace {
+bool printedInOrder(const std::string& output, const std::vector<std::string>& parts) {
+  size_t at = 0;
+  for (const std::string& part : parts) {
+    at = output.find(part, at);
+    if (at == std::string::npos) return false;
+  }
+  return true;
+}
+}  // namespace
+
+TEST(ScriptEvents, APresentTouchedWithTheKeyboardReachesOnPresentAfterMainHasReturned) {
+  Level level(withHero + mainWith("PlaceHero\nbox = addPresent(\"medkit\", 160, 495)\n"
+                                  "print \"box \", box, \" \", 160, \" \", 495, \"\\n\"\ndelay 2500\n"
+                                  "print \"Main returned\\n\"") +
+              "FUNCTION OnPresent(id, x, y)\nprint \"present \", id, \" \", x, \" \", y, \"\\n\"\nendgame\n"
+              "END FUNCTION\n");
+  GameProcess& game = level.play();
+  ASSERT_TRUE(game.waitForOutput("box "));
+  ASSERT_TRUE(game.waitForWindow());
+  std::this_thread::sleep_for(milliseconds(300));  // the hero has landed
+  game.keyDown("d");
+  std::this_thread::sleep_for(milliseconds(1200));
+  game.keyUp("d");
+  EXPECT_EQ(game.waitForExit(exitBound), 0);
+  std::string out = game.output();
+  std::istringstream box(out.substr(out.find("box ") + 4));
+  std::string id;
+  box >> id;
+  EXPECT_TRUE(printedInOrder(out, {"Main returned\n", "present " + id + " 160 495\n"})) << out;
+  EXPECT_EQ(out.find("present ", out.find("present ") + 1), std::string::npos) << "once: " << out;
+  level.expectCleanRun();
+}
+
+TEST(ScriptEvents, AShotOrderedByTheScriptRaisesOnKill) {
+  Level level(withHero + mainWith("PlaceHero\nsetPlayerHealth HERO, 1\n"
+                                  "rival = addPlayer(1, 9, \"raider\", \"Rival\", 240, 400)\n"
+                                  "showObject rival\nsetPlayerAIMode rival, 1\naddPlayerWeapon rival, 2, 100\nswitchWeapon rival, 2\n"
+                                  "delay 500\nprint \"hero \", HERO, \"\\n\"\n"
+                                  "FOR i = 1 TO 60\nplayerDoAim rival, playerY(HERO), playerX(HERO)\nplayerDoFire rival, playerX(HERO), playerY(HERO)\ndelay 100\nNEXT") +
+              "FUNCTION OnKill(id, x, y)\nprint \"killed \", id, \"\\n\"\nendgame\nEND FUNCTION\n");
+  GameProcess& game = level.play();
+  EXPECT_EQ(game.waitForExit(milliseconds(20000)), 0);
+  std::string out = game.output();
+  size_t hero = out.find("hero ");
+  ASSERT_NE(hero, std::string::npos) << out;
+  std::string id = out.substr(hero + 5, out.find('\n', hero) - hero - 5);
+  EXPECT_NE(out.find("killed " + id + "\n"), std::string::npos) << out;
+  level.expectCleanRun();
+}
+
+TEST(ScriptEvents, LockControlDropsTheKeyboard) {
+  Level level(withHero + mainWith("PlaceHero\ndelay 500\nlockControl 1\nprint \"locked \", playerX(HERO), \"\\n\"\n"
+                                  "delay 1500\nprint \"still \", playerX(HERO), \"\\n\"\nlockControl 0\n"
+                                  "print \"free\\n\"\ndelay 1500\nprint \"walked \", playerX(HERO), \"\\n\"\nendgame"));
+  GameProcess& game = level.play();
+  ASSERT_TRUE(game.waitForOutput("locked "));
+  ASSERT_TRUE(game.waitForWindow());
+  game.keyDown("d");
+  ASSERT_TRUE(game.waitForOutput("still "));
+  game.keyUp("d");
+  ASSERT_TRUE(game.waitForOutput("free\n"));
+  game.keyDown("d");
+  ASSERT_TRUE(game.waitForOutput("walked "));
+  game.keyUp("d");
+  EXPECT_EQ(game.waitForExit(exitBound), 0);
+  int locked = 0, still = 0, walked = 0;
+  std::string out = game.output();
+  std::sscanf(out.c_str() + out.find("locked "), "locked %d", &locked);
+  std::sscanf(out.c_str() + out.find("still "), "still %d", &still);
+  std::sscanf(out.c_str() + out.find("walked "), "walked %d", &walked);
+  EXPECT_EQ(still, locked) << out;
+  EXPECT_GT(walked, still + 20) << out;
+  level.expectCleanRun();
+}
+
+TEST(ScriptScreen, AFadeAndTheRobotsSpeechReachTheWindow) {
+  Level level(withHero + mainWith("PlaceHero\nprint \"dark\\n\"\ndelay 800\nfadeIn\nprint \"faded\\n\"\ndelay 800\n"
+                                  "showRobot 1\nrobotSay \"Welcome to the range.\""));
+  GameProcess& game = level.play();
+  ASSERT_TRUE(game.waitForOutput("dark\n"));
+  ASSERT_TRUE(game.waitForWindow());
+  const int skyX = 600, skyY = 300;  // open sky of the range, clear of the bar and the robot
+  BITMAP* shot = game.screenshot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(pixelAt(shot, skyX, skyY), (Rgb{0, 0, 0}));
+  destroy_bitmap(shot);
+  ASSERT_TRUE(game.waitForOutput("faded\n"));
+  shot = game.screenshot();
+  Rgb sky = pixelAt(shot, skyX, skyY);
+  destroy_bitmap(shot);
+  EXPECT_TRUE(sky.b > 150 && sky.b > sky.r) << sky.r << " " << sky.g << " " << sky.b;
+  std::this_thread::sleep_for(milliseconds(1200));
+  shot = game.screenshot();
+  // The box sits right of the robot, its bottom at the robot's middle; its
+  // bubble darkens the sky it covers.
+  int darkened = 0;
+  for (int x = 90; x < 260; x += 4) darkened += pixelAt(shot, x, 176).b < sky.b / 2;
+  EXPECT_GT(darkened, 20);
+  EXPECT_FALSE(pixelAt(shot, 42, 210) == sky) << "the robot";
+  destroy_bitmap(shot);
+  game.tapKey("Escape");
+  EXPECT_EQ(game.waitForExit(exitBound), 0);
+  level.expectCleanRun();
+}
