@@ -257,6 +257,10 @@ TEST(ScriptEvents, LockControlDropsTheKeyboard) {
   ASSERT_TRUE(game.waitForOutput("still "));
   game.keyUp("d");
   ASSERT_TRUE(game.waitForOutput("free\n"));
+  // The game polls the keyboard once a frame: a release and a new press within
+  // one frame would look to it like the key held through the lock, whose press
+  // was dropped.
+  std::this_thread::sleep_for(milliseconds(200));
   game.keyDown("d");
   ASSERT_TRUE(game.waitForOutput("walked "));
   game.keyUp("d");
