@@ -82,16 +82,17 @@ void ObjectSystem::removeDeadObjects() {
   }
 }
 
+// Most frames nobody dies: the list is only read up to the first death.
 std::vector<Object*> ObjectSystem::takeDead() {
   std::vector<Object*> dead;
-  size_t kept = 0;
-  for (Object* o : objects) {
-    if (o->isDead())
-      dead.push_back(o);
+  auto kept = std::find_if(objects.begin(), objects.end(), [](Object* o) { return o->isDead(); });
+  for (auto o = kept; o != objects.end(); ++o) {
+    if ((*o)->isDead())
+      dead.push_back(*o);
     else
-      objects[kept++] = o;
+      *kept++ = *o;
   }
-  objects.resize(kept);
+  objects.erase(kept, objects.end());
   return dead;
 }
 
