@@ -1,6 +1,11 @@
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,15 +15,143 @@
 
 using namespace ZendrikTest;
 using std::chrono::milliseconds;
+using std::chrono::steady_clock;
 
 namespace {
 
-// The intro's speech closes by itself; the sanitizer builds run it slower.
+// The whole mission, with room for restarted encounters; the sanitizer builds
+// run it several times slower.
 #ifdef ZENDRIK_SLOW_BUILD
-constexpr milliseconds introBound{240000};
+constexpr milliseconds missionBound{1500000};
 #else
-constexpr milliseconds introBound{90000};
+constexpr milliseconds missionBound{1080000};
 #endif
+
+// The part of the screen the game draws on, below the heads-up bar.
+constexpr int screenWidth = 800;
+constexpr int screenHeight = 600;
+constexpr int barBottom = 96;
+
+struct Rgb {
+  int r, g, b;
+};
+// The shirts of the fighters' roles, as the content tool paints them.
+constexpr Rgb raiderShirt{178, 40, 36};
+constexpr Rgb heroShirt{92, 110, 52};
+
+bool hasColour(BITMAP* shot, int x, int y, Rgb colour) {
+  int pixel = getpixel(shot, x, y);
+  return getr(pixel) == colour.r && getg(pixel) == colour.g && getb(pixel) == colour.b;
+}
+
+// Where a colour lies on the screen: columns holding it, grouped where they
+// are close together.
+struct Patch {
+  int left, right, top, bottom;
+  int centreX() const { return (left + right) / 2; }
+  int height() const { return bottom - top; }
+};
+
+std::vector<Patch> findPatches(BITMAP* shot, Rgb colour) {
+  constexpr int gap = 6;
+  std::vector<Patch> patches;
+  for (int x = 0; x < screenWidth; ++x) {
+    for (int y = barBottom; y < screenHeight; ++y) {
+      if (!hasColour(shot, x, y, colour)) continue;
+      if (patches.empty() || x - patches.back().right > gap) patches.push_back({x, x, y, y});
+      Patch& patch = patches.back();
+      patch.right = x;
+      patch.top = std::min(patch.top, y);
+      patch.bottom = std::max(patch.bottom, y);
+    }
+  }
+  return patches;
+}
+
+// A standing fighter's shirt is taller than a fallen one's.
+std::vector<Patch> standing(std::vector<Patch> patches) {
+  constexpr int minimumShirtHeight = 14;
+  std::vector<Patch> upright;
+  for (const Patch& patch : patches)
+    if (patch.height() >= minimumShirtHeight) upright.push_back(patch);
+  return upright;
+}
+
+// The map's background: the colour most of a row high above the ground has.
+int backgroundColour(BITMAP* shot) {
+  std::map<int, int> counts;
+  for (int x = 0; x < screenWidth; x += 4) ++counts[getpixel(shot, x, barBottom + 40)];
+  int best = 0, bestCount = -1;
+  for (auto [colour, count] : counts)
+    if (count > bestCount) best = colour, bestCount = count;
+  return best;
+}
+
+// Whether a shot from one point to another would meet nothing: every pixel
+// on the line away from both ends shows the background, with a few pixels of
+// room above and below for the pieces' boxes, which reach past their pictures.
+bool clearLine(BITMAP* shot, int fromX, int fromY, int toX, int toY) {
+  constexpr int endRoom = 24;
+  constexpr int margin = 6;
+  int background = backgroundColour(shot);
+  int length = std::max(std::abs(toX - fromX), std::abs(toY - fromY));
+  for (int step = endRoom; step < length - endRoom; ++step) {
+    int x = fromX + (toX - fromX) * step / length;
+    int y = fromY + (toY - fromY) * step / length;
+    for (int dy : {-margin, 0, margin})
+      if (getpixel(shot, x, y + dy) != background) return false;
+  }
+  return true;
+}
+
+// The game's status line about the main player, read off the screen the way
+// it is written: white text in the library's font, 8 pixels a character.
+struct Status {
+  int health = 0, kills = 0, x = 0, y = 0;
+};
+
+constexpr int glyphSize = 8;
+const std::string statusAlphabet = " 0123456789-:HPKilshadoetXY";
+
+// Which pixels of each character's cell the font sets.
+const std::vector<std::vector<bool>>& glyphs() {
+  static std::vector<std::vector<bool>> masks = [] {
+    std::vector<std::vector<bool>> all;
+    BITMAP* cell = create_bitmap(glyphSize, glyphSize);
+    for (char character : statusAlphabet) {
+      clear_to_color(cell, 0);
+      textprintf_ex(cell, font, 0, 0, makecol(255, 255, 255), 0, "%c", character);
+      std::vector<bool> mask;
+      for (int y = 0; y < glyphSize; ++y)
+        for (int x = 0; x < glyphSize; ++x) mask.push_back(getpixel(cell, x, y) != 0);
+      all.push_back(mask);
+    }
+    destroy_bitmap(cell);
+    return all;
+  }();
+  return masks;
+}
+
+char characterAt(BITMAP* shot, int left) {
+  std::vector<bool> seen;
+  for (int y = 0; y < glyphSize; ++y)
+    for (int x = 0; x < glyphSize; ++x) seen.push_back(hasColour(shot, left + x, y, {255, 255, 255}));
+  for (size_t i = 0; i < statusAlphabet.size(); ++i)
+    if (glyphs()[i] == seen) return statusAlphabet[i];
+  return '?';
+}
+
+std::optional<Status> readStatus(BITMAP* shot) {
+  constexpr int left = 200, maxLength = 64;
+  std::string text;
+  for (int at = left; at < left + glyphSize * maxLength; at += glyphSize) text += characterAt(shot, at);
+  Status status;
+  int headshots = 0;
+  if (std::sscanf(text.c_str(), "HP: %d  Kills: %d  Headshots: %d  X: %d  Y: %d", &status.health, &status.kills,
+                  &headshots, &status.x, &status.y) != 5)
+    return std::nullopt;
+  return status;
+}
 
 bool printedInOrder(const std::string& output, const std::vector<std::string>& parts) {
   size_t at = 0;
@@ -30,34 +163,168 @@ bool printedInOrder(const std::string& output, const std::vector<std::string>& p
   return true;
 }
 
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 void expectNoScriptFaults(const GameProcess& game) {
   for (const char* fault : {"Script error", "Runtime error", "Function not found", "Object not found"})
     EXPECT_EQ(game.output().find(fault), std::string::npos) << fault << ":\n" << game.output();
   EXPECT_EQ(game.errors().find("runtime error"), std::string::npos) << game.errors();
 }
 
+// A player at the keyboard and mouse: looks at the screen, walks east toward
+// the next raider, jumping over what is in the way, and shoots once the line
+// to the raider is clear.
+class MissionPlayer {
+ public:
+  explicit MissionPlayer(GameProcess& game) : game(game) {}
+
+  // Plays until the script prints `line` after the line last waited for;
+  // false when the bound runs out first.
+  bool playUntil(const std::string& line, steady_clock::time_point deadline) {
+    size_t at;
+    while ((at = game.output().find(line, progress)) == std::string::npos) {
+      if (steady_clock::now() > deadline) return false;
+      playAMoment();
+    }
+    progress = at + line.size();
+    return true;
+  }
+
+  // The key of the weapon to fight with; pressed again now and then, as a key
+  // pressed while someone speaks is lost.
+  void fightWith(const std::string& key) { weaponKey = key; }
+
+  // A picture of the whole window, into the build folder.
+  static void saveScreen(const std::string& name) {
+    runCommand("import -window root -crop 800x600+0+0 +repage '" + std::string(ZENDRIK_SCREENSHOT_DIR) + "/" + name +
+               "' 2>/dev/null");
+  }
+
+ private:
+  void playAMoment() {
+    BITMAP* shot = game.screenshot();
+    if (shot == nullptr) return;
+    std::optional<Status> status = readStatus(shot);
+    std::vector<Patch> raiders = standing(findPatches(shot, raiderShirt));
+    std::vector<Patch> heroes = standing(findPatches(shot, heroShirt));
+    Patch hero = heroes.empty() ? Patch{400, 436, 470, 490} : heroes.front();
+    bool stuck = status && lastX && *lastX == status->x;
+    lastX = status ? std::optional<int>(status->x) : std::nullopt;
+    if (raiders.empty()) {
+      destroy_bitmap(shot);
+      walk(+1, stuck, milliseconds(700));
+      return;
+    }
+    const Patch* target = &raiders.front();
+    for (const Patch& raider : raiders)
+      if (std::abs(raider.centreX() - hero.centreX()) < std::abs(target->centreX() - hero.centreX())) target = &raider;
+    // Just above the shirt: high on the body, where a hit does the most harm.
+    int aimX = target->centreX(), aimY = target->top - 6;
+    bool clear = clearLine(shot, hero.centreX(), hero.top + 18, aimX, aimY);
+    destroy_bitmap(shot);
+    if (clear) {
+      fireAt(aimX, aimY);
+      return;
+    }
+    // Cover in the way: close in, over it if need be. A raider below the
+    // platform the hero stands on may stay out of sight, so after a while the
+    // hero backs off for a while to get a view down at him.
+    constexpr int patience = 6;
+    constexpr int storey = 40;
+    int toward = target->centreX() > hero.centreX() ? +1 : -1;
+    bool below = target->top > hero.top + storey;
+    bool backOff = below && blocked++ / patience % 2 == 1;
+    bool above = target->top < hero.top - storey;
+    walk(backOff ? -toward : toward, stuck || above, milliseconds(300));
+  }
+
+  // A few steps; a jump when walking got nowhere, held forward through the
+  // flight: over crates and low walls, up onto platforms.
+  void walk(int direction, bool jump, milliseconds steps) {
+    constexpr milliseconds flight{700};
+    const char* key = direction > 0 ? "d" : "a";
+    game.keyDown(key);
+    if (jump) game.tapKey("w");
+    std::this_thread::sleep_for(jump ? std::max(steps, flight) : steps);
+    game.keyUp(key);
+  }
+
+  // A burst with the button held; the recoil moves the pointer, so it is put
+  // back on the target again and again, as a player pulls the aim back.
+  void fireAt(int x, int y) {
+    constexpr int burstsBetweenWeaponKeys = 4;
+    constexpr int aimsPerBurst = 6;
+    if (!weaponKey.empty() && bursts++ % burstsBetweenWeaponKeys == 0) game.tapKey(weaponKey);
+    game.moveMouse(x, y);
+    std::this_thread::sleep_for(milliseconds(50));
+    game.mouseDown();
+    for (int i = 0; i < aimsPerBurst; ++i) {
+      std::this_thread::sleep_for(milliseconds(80));
+      game.moveMouse(x, y);
+    }
+    game.mouseUp();
+  }
+
+  GameProcess& game;
+  size_t progress = 0;
+  std::string weaponKey;
+  int bursts = 0;
+  int blocked = 0;
+  std::optional<int> lastX;
+};
+
 }  // namespace
 
-// The demo as shipped: its intro hands control back, and walking east with
-// the keyboard reaches the first encounter's trigger.
-TEST(DemoMission, TheIntroHandsControlBackAndWalkingEastStartsTheFirstEncounter) {
+// The demo as shipped, played to its end with the keyboard and the mouse: the
+// intro, the three encounters on two maps, and the finale. A fallen hero only
+// costs time: the mission restarts the encounter and the player goes on.
+TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
   GameProcess game(content.path());
-  ASSERT_TRUE(game.waitForOutput("Control handed back\n", introBound)) << game.output();
+  auto started = steady_clock::now();
+  auto deadline = started + missionBound;
   ASSERT_TRUE(game.waitForWindow());
-  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", introBound)) << game.output();
-  // Through the sandbags and over the crates: a jump now and then.
-  game.keyDown("d");
-  for (int i = 0; i < 40 && game.output().find("Encounter 1 begins\n") == std::string::npos; ++i) {
-    game.tapKey("w");
-    std::this_thread::sleep_for(milliseconds(250));
-  }
-  game.keyUp("d");
-  EXPECT_TRUE(game.waitForOutput("Encounter 1 begins\n", milliseconds(2000))) << game.output();
-  game.tapKey("Escape");
-  EXPECT_EQ(game.waitForExit(), 0);
-  EXPECT_TRUE(printedInOrder(game.output(), {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
-                                              "Encounter 1: walk east past the crates\n", "Encounter 1 begins\n"}))
-      << game.output();
+  ASSERT_TRUE(game.waitForOutput("Cut-scene\n", missionBound)) << game.output();
+  // The hero walks up to the sergeant, who speaks.
+  std::this_thread::sleep_for(milliseconds(3000));
+  MissionPlayer::saveScreen("demo-intro.png");
+  // The pause after the robot's lesson: a shot at the sky and a reload.
+  ASSERT_TRUE(game.waitForOutput("Practice: aim, fire and reload\n", missionBound)) << game.output();
+  game.moveMouse(600, 200);
+  game.click();
+  game.tapKey("r");
+  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
+
+  MissionPlayer player(game);
+  player.fightWith("2");
+  ASSERT_TRUE(player.playUntil("Encounter 1 begins\n", deadline)) << game.output();
+  ASSERT_TRUE(player.playUntil("Encounter 2 begins\n", deadline)) << game.output();
+  player.fightWith("1");
+  ASSERT_TRUE(player.playUntil("Raider down", deadline)) << game.output();
+  MissionPlayer::saveScreen("demo-fight.png");
+  ASSERT_TRUE(player.playUntil("Mission accomplished\n", deadline)) << game.output();
+  std::this_thread::sleep_for(milliseconds(1000));
+  MissionPlayer::saveScreen("demo-ending.png");
+  EXPECT_EQ(game.waitForExit(milliseconds(60000)), 0);
+
+  std::string output = game.output();
+  std::printf("Mission played in %lld s with %zu restarts\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now() - started)
+                                         .count()),
+              countOf(output, "restarts\n"));
+  EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
+                                      "Practice: aim, fire and reload\n", "Encounter 1: walk east past the crates\n",
+                                      "Encounter 1 begins\n", "Encounter 1 won\n", "Practice: switch weapons\n",
+                                      "Encounter 2: push on past the long platform\n", "Picked up the medical kit\n",
+                                      "Picked up ammunition\n", "Encounter 2 begins\n", "Encounter 2 won\n",
+                                      "Encounter 3: into the yard\n", "The sentry is down\n", "Picked up grenades\n",
+                                      "On the ledge\n",
+                                      "Encounter 3 begins\n", "The captain attacks\n", "Encounter 3 won\n",
+                                      "Mission accomplished\n"}))
+      << output;
   expectNoScriptFaults(game);
 }
