@@ -19,13 +19,8 @@ using std::chrono::steady_clock;
 
 namespace {
 
-// The whole mission, with room for restarted encounters; the sanitizer builds
-// run it several times slower.
-#ifdef ZENDRIK_SLOW_BUILD
-constexpr milliseconds missionBound{1500000};
-#else
+// The whole mission, with room for restarted encounters.
 constexpr milliseconds missionBound{1080000};
-#endif
 
 // The part of the screen the game draws on, below the heads-up bar.
 constexpr int screenWidth = 800;
@@ -194,8 +189,8 @@ class MissionPlayer {
     return true;
   }
 
-  // The key of the weapon to fight with; pressed again now and then, as a key
-  // pressed while someone speaks is lost.
+  // The key of the weapon to fight with; pressed again every few shots, as a
+  // key pressed while someone speaks is lost.
   void fightWith(const std::string& key) { weaponKey = key; }
 
   // A picture of the whole window, into the build folder.
@@ -214,6 +209,10 @@ class MissionPlayer {
     Patch hero = heroes.empty() ? Patch{400, 436, 470, 490} : heroes.front();
     bool stuck = status && lastX && *lastX == status->x;
     lastX = status ? std::optional<int>(status->x) : std::nullopt;
+    if (status && status->kills != kills) {
+      kills = status->kills;
+      shotsSinceKill = 0;
+    }
     if (raiders.empty()) {
       destroy_bitmap(shot);
       walk(+1, stuck, milliseconds(700));
@@ -253,26 +252,32 @@ class MissionPlayer {
     game.keyUp(key);
   }
 
-  // A burst with the button held; the recoil moves the pointer, so it is put
-  // back on the target again and again, as a player pulls the aim back.
+  // Aimed shots: the recoil throws the crosshair, and while it trembles the
+  // game keeps moving the pointer onto it, so the next aim waits until it
+  // has settled.
+  // Many shots and no kill: the weapon may have run dry, so the other one
+  // takes over.
   void fireAt(int x, int y) {
-    constexpr int burstsBetweenWeaponKeys = 4;
-    constexpr int aimsPerBurst = 6;
-    if (!weaponKey.empty() && bursts++ % burstsBetweenWeaponKeys == 0) game.tapKey(weaponKey);
-    game.moveMouse(x, y);
-    std::this_thread::sleep_for(milliseconds(50));
-    game.mouseDown();
-    for (int i = 0; i < aimsPerBurst; ++i) {
-      std::this_thread::sleep_for(milliseconds(80));
-      game.moveMouse(x, y);
+    constexpr int shotsBetweenWeaponKeys = 5;
+    constexpr int shotsBeforeOtherWeapon = 30;
+    constexpr milliseconds aimTime{80}, settleTime{250};
+    if (++shotsSinceKill > shotsBeforeOtherWeapon) {
+      weaponKey = weaponKey == "1" ? "2" : "1";
+      shotsSinceKill = 0;
     }
-    game.mouseUp();
+    if (!weaponKey.empty() && shots++ % shotsBetweenWeaponKeys == 0) game.tapKey(weaponKey);
+    game.moveMouse(x, y);
+    std::this_thread::sleep_for(aimTime);
+    game.click();
+    std::this_thread::sleep_for(settleTime);
   }
 
   GameProcess& game;
   size_t progress = 0;
   std::string weaponKey;
-  int bursts = 0;
+  int shots = 0;
+  int kills = 0;
+  int shotsSinceKill = 0;
   int blocked = 0;
   std::optional<int> lastX;
 };
