@@ -129,16 +129,17 @@ void Weapon::reloadAudibly(const char* sound) {
 }
 
 // Pointing into the left half, the picture is flipped so that it is not drawn
-// upside down.
+// upside down. The library's rotate_sprite shifts the position left, which is
+// undefined for a fighter partly off the left of the screen; its drawing
+// function takes the same position in fixed point, made here by multiplying.
 void Weapon::draw(BITMAP* dest, int x, int y) {
   if (bitmap == nullptr) return;
+  constexpr fixed one = 0x10000;
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
-  if (pointsLeft)
-    rotate_sprite_v_flip(dest, bitmap, left, top, itofix(angle));
-  else
-    rotate_sprite(dest, bitmap, left, top, itofix(angle));
+  dest->vtable->pivot_scaled_sprite_flip(dest, bitmap, left * one + bitmap->w * one / 2, top * one + bitmap->h * one / 2,
+                                         bitmap->w * one / 2, bitmap->h * one / 2, itofix(angle), one, pointsLeft);
 }
 
 }  // namespace Zendrik

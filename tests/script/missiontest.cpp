@@ -178,11 +178,11 @@ class MissionPlayer {
   explicit MissionPlayer(GameProcess& game) : game(game) {}
 
   // Plays until the script prints `line` after the line last waited for;
-  // false when the bound runs out first.
+  // false when the bound runs out or the game ends first.
   bool playUntil(const std::string& line, steady_clock::time_point deadline) {
     size_t at;
     while ((at = game.output().find(line, progress)) == std::string::npos) {
-      if (steady_clock::now() > deadline) return false;
+      if (steady_clock::now() > deadline || game.waitForExit(milliseconds(0))) return false;
       playAMoment();
     }
     progress = at + line.size();
