@@ -327,9 +327,8 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
                                       "Encounter 2: push on past the long platform\n", "Picked up the medical kit\n",
                                       "Picked up ammunition\n", "Encounter 2 begins\n", "Encounter 2 won\n",
                                       "Encounter 3: into the yard\n", "The sentry is down\n", "Picked up grenades\n",
-                                      "On the ledge\n",
-                                      "Encounter 3 begins\n", "The captain attacks\n", "Encounter 3 won\n",
-                                      "Mission accomplished\n"}))
+                                      "On the ledge\n", "Encounter 3 begins\n", "The captain attacks\n",
+                                      "Reinforcements\n", "Encounter 3 won\n", "Mission accomplished\n"}))
       << output;
   expectNoScriptFaults(game);
 }
