@@ -138,8 +138,9 @@ void Weapon::draw(BITMAP* dest, int x, int y) {
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
-  dest->vtable->pivot_scaled_sprite_flip(dest, bitmap, left * one + bitmap->w * one / 2, top * one + bitmap->h * one / 2,
-                                         bitmap->w * one / 2, bitmap->h * one / 2, itofix(angle), one, pointsLeft);
+  fixed halfWidth = bitmap->w * one / 2, halfHeight = bitmap->h * one / 2;
+  dest->vtable->pivot_scaled_sprite_flip(dest, bitmap, left * one + halfWidth, top * one + halfHeight, halfWidth,
+                                         halfHeight, itofix(angle), one, pointsLeft);
 }
 
 }  // namespace Zendrik
