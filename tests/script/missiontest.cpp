@@ -39,8 +39,9 @@ bool hasColour(BITMAP* shot, int x, int y, Rgb colour) {
   return getr(pixel) == colour.r && getg(pixel) == colour.g && getb(pixel) == colour.b;
 }
 
-// Where a colour lies on the screen: columns holding it, grouped where they
-// are close together.
+// Where a colour lies on the screen: the boxes around its pixels, grouped
+// where they are close together, so that a raider standing below a body
+// lying on a platform is a patch of his own.
 struct Patch {
   int left, right, top, bottom;
   int centreX() const { return (left + right) / 2; }
@@ -48,17 +49,42 @@ struct Patch {
 };
 
 std::vector<Patch> findPatches(BITMAP* shot, Rgb colour) {
-  constexpr int gap = 6;
-  std::vector<Patch> patches;
-  for (int x = 0; x < screenWidth; ++x) {
-    for (int y = barBottom; y < screenHeight; ++y) {
+  constexpr int cell = 4;
+  constexpr int columns = screenWidth / cell, rows = screenHeight / cell;
+  std::vector<Patch> cells(columns * rows, Patch{0, -1, 0, -1});
+  for (int y = barBottom; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) {
       if (!hasColour(shot, x, y, colour)) continue;
-      if (patches.empty() || x - patches.back().right > gap) patches.push_back({x, x, y, y});
-      Patch& patch = patches.back();
-      patch.right = x;
-      patch.top = std::min(patch.top, y);
-      patch.bottom = std::max(patch.bottom, y);
+      Patch& box = cells[(y / cell) * columns + x / cell];
+      if (box.right < box.left) box = {x, x, y, y};
+      box = {std::min(box.left, x), std::max(box.right, x), std::min(box.top, y), std::max(box.bottom, y)};
     }
+  // Cells holding the colour join their neighbours up to one empty cell away.
+  std::vector<Patch> patches;
+  std::vector<bool> seen(cells.size(), false);
+  for (size_t start = 0; start < cells.size(); ++start) {
+    if (seen[start] || cells[start].right < cells[start].left) continue;
+    Patch patch = cells[start];
+    std::vector<size_t> open{start};
+    seen[start] = true;
+    while (!open.empty()) {
+      size_t at = open.back();
+      open.pop_back();
+      const Patch& box = cells[at];
+      patch = {std::min(patch.left, box.left), std::max(patch.right, box.right), std::min(patch.top, box.top),
+               std::max(patch.bottom, box.bottom)};
+      int column = static_cast<int>(at) % columns, row = static_cast<int>(at) / columns;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          int c = column + dx, r = row + dy;
+          if (c < 0 || c >= columns || r < 0 || r >= rows) continue;
+          size_t next = static_cast<size_t>(r * columns + c);
+          if (seen[next] || cells[next].right < cells[next].left) continue;
+          seen[next] = true;
+          open.push_back(next);
+        }
+    }
+    patches.push_back(patch);
   }
   return patches;
 }
