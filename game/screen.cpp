@@ -39,24 +39,39 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
     std::printf("Failed to set video mode %d*%d*%d\n", w, h, bitsPerPixel);
     return false;
   }
-  width = w;
-  height = h;
-  bpp = bitsPerPixel;
-  index = 0;
+  takeSize(w, h, bitsPerPixel);
   destroyPages();
   // X11 gives a single full-size video bitmap, so only the visible page is
   // required; the hidden one is made where the driver has room for it.
   vbuffer[visiblePage] = create_video_bitmap(w, h);
   vbuffer[1 - visiblePage] = create_video_bitmap(w, h);
-  mbuffer = create_bitmap(w, h);
   if (vbuffer[visiblePage] == nullptr) {
     std::printf("Failed to create video bitmap.");
     return false;
   }
-  overlay = create_bitmap(w, h);
-  if (overlay != nullptr) clear_to_color(overlay, makecol(0, 0, 0));
+  createMemoryPages();
   show_video_bitmap(vbuffer[visiblePage]);
   return true;
+}
+
+bool Screen::setMemoryMode(int w, int h) {
+  takeSize(w, h, get_color_depth());
+  destroyPages();
+  createMemoryPages();
+  return mbuffer != nullptr;
+}
+
+void Screen::takeSize(int w, int h, int bitsPerPixel) {
+  width = w;
+  height = h;
+  bpp = bitsPerPixel;
+  index = 0;
+}
+
+void Screen::createMemoryPages() {
+  mbuffer = create_bitmap(width, height);
+  overlay = create_bitmap(width, height);
+  if (overlay != nullptr) clear_to_color(overlay, makecol(0, 0, 0));
 }
 
 void Screen::fadeIn() {
