@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace Zendrik {
@@ -12,7 +14,50 @@ void destroyIfAny(BITMAP*& bitmap) {
   if (bitmap != nullptr) destroy_bitmap(bitmap);
   bitmap = nullptr;
 }
+
+constexpr std::uint32_t maskColour = MASK_COLOR_32;
+
+bool isLinear32(BITMAP* bitmap) { return is_memory_bitmap(bitmap) && bitmap_color_depth(bitmap) == 32; }
+
+// The library's translucency blender on 32-bit pixels: red and blue in one
+// step, green in another, the top byte cleared.
+// `weight` is the blender's alpha plus one, or 0 for alpha 0.
+inline std::uint32_t blendTranslucent(std::uint32_t over, std::uint32_t under, std::uint32_t weight) {
+  std::uint32_t redBlue = ((over & 0xFF00FF) - (under & 0xFF00FF)) * weight / 256 + under;
+  std::uint32_t green = ((over & 0xFF00) - (under & 0xFF00)) * weight / 256 + (under & 0xFF00);
+  return (redBlue & 0xFF00FF) | (green & 0xFF00);
+}
+
+// The part of the sprite at (x, y) that falls inside dest's clipping rectangle.
+struct Overlap {
+  int left, top, right, bottom;  // in dest, right and bottom one past the end
+};
+
+Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
+  const bool clipping = dest->clip != 0;
+  return {std::max(x, clipping ? dest->cl : 0), std::max(y, clipping ? dest->ct : 0),
+          std::min(x + sprite->w, clipping ? dest->cr : dest->w), std::min(y + sprite->h, clipping ? dest->cb : dest->h)};
+}
 }  // namespace
+
+void Screen::drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha) {
+  set_trans_blender(0, 0, 0, alpha);
+  if (!isLinear32(dest) || !isLinear32(sprite) || alpha < 0 || alpha > 255) {
+    draw_trans_sprite(dest, sprite, x, y);
+    return;
+  }
+  const Overlap area = overlapOf(dest, sprite, x, y);
+  const std::uint32_t weight = alpha == 0 ? 0 : alpha + 1;
+  // Without a branch in the row, so that the compiler can blend several pixels at once.
+  for (int row = area.top; row < area.bottom; ++row) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(sprite->line[row - y]) + (area.left - x);
+    auto* to = reinterpret_cast<std::uint32_t*>(dest->line[row]) + area.left;
+    for (int i = 0, n = area.right - area.left; i < n; ++i) {
+      const std::uint32_t blended = blendTranslucent(from[i], to[i], weight);
+      to[i] = from[i] == maskColour ? to[i] : blended;
+    }
+  }
+}
 
 Screen::Screen() = default;
 
@@ -92,8 +137,7 @@ void Screen::copyToVisiblePage() {
 
 void Screen::showWithOverlay(int darkness) {
   if (mbuffer != nullptr && overlay != nullptr) {
-    set_trans_blender(0, 0, 0, darkness);
-    draw_trans_sprite(mbuffer, overlay, 0, 0);
+    drawTranslucent(mbuffer, overlay, 0, 0, darkness);
   }
   copyToVisiblePage();
 }

@@ -20,6 +20,13 @@ class Screen {
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
+  // What set_trans_blender(0, 0, 0, alpha) and draw_trans_sprite draw:
+  // `sprite` over `dest` at (x, y), translucent, its mask colour left out.
+  // Between two 32-bit memory bitmaps the pixels are blended here, to the same
+  // values, several times faster than the library's call per pixel: the speech
+  // box, the bar's backdrop and the fades are drawn every frame.
+  static void drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha);
+
   bool setVideoMode(int w, int h, int bpp);
   // The pages without a window, at the library's current colour depth.
   bool setMemoryMode(int w, int h);
