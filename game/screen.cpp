@@ -36,7 +36,8 @@ struct Overlap {
 Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
   const bool clipping = dest->clip != 0;
   return {std::max(x, clipping ? dest->cl : 0), std::max(y, clipping ? dest->ct : 0),
-          std::min(x + sprite->w, clipping ? dest->cr : dest->w), std::min(y + sprite->h, clipping ? dest->cb : dest->h)};
+          std::min(x + sprite->w, clipping ? dest->cr : dest->w),
+          std::min(y + sprite->h, clipping ? dest->cb : dest->h)};
 }
 }  // namespace
 

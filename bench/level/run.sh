@@ -28,7 +28,8 @@ for ((run = 0; run < runs; run++)); do
   [[ $output == "$expected" ]] || { echo "run $run printed other text" >&2; exit 1; }
   times+=("$(echo "$end - $start" | bc -l)")
 done
-median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{t[NR] = $1} END {print (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2)}')
+median=$(printf '%s\n' "${times[@]}" | sort -g |
+  awk '{t[NR] = $1} END {print (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2)}')
 game=$(echo "$frames / 60" | bc -l)
 printf 'game time %.1f s, median wall time %.3f s of %d runs (fastest %.3f, slowest %.3f): %.1fx real time\n' \
   "$game" "$median" "$runs" "$(printf '%s\n' "${times[@]}" | sort -g | head -1)" \

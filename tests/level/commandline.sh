@@ -35,6 +35,7 @@ check 2 "cannot enter the content folder $work/nowhere" --content "$work/nowhere
 check 2 "cannot read the input file nothing.input" --content "$content" --input nothing.input
 check 2 "bad.input:2: unknown key NOPE" --content "$content" --input bad.input
 check 2 "usage: zendrik-level" --content "$content" --input
+check 0 "FRAME" --help
 # A script that fails still plays and prints the world; the status says it failed.
 check 1 "Script error: " --content "$content" --frames 5 broken.fb
 check 1 '"frames": 5,' --content "$content" --frames 5 broken.fb

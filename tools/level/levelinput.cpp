@@ -36,13 +36,6 @@ int keyCode(const std::string& name) {
   return 0;
 }
 
-// Digits only, few enough for any run.
-bool readFrame(const std::string& word, long long& frame) {
-  if (word.empty() || word.size() > 12 || !std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); })) return false;
-  frame = std::stoll(word);
-  return true;
-}
-
 // Reads "down" or "up" into `down`; false for anything else.
 bool readPress(std::istream& words, bool& down) {
   std::string word;
@@ -80,6 +73,13 @@ std::string readEvent(std::istream& words, InputEvent& event) {
 }
 }  // namespace
 
+bool readWholeNumber(const std::string& word, long long& value) {
+  const bool digits = std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+  if (word.empty() || word.size() > 12 || !digits) return false;
+  value = std::stoll(word);
+  return true;
+}
+
 InputScript readInput(std::istream& in, const std::string& name) {
   InputScript input;
   std::string line;
@@ -89,7 +89,7 @@ InputScript readInput(std::istream& in, const std::string& name) {
     if (!(words >> frame)) continue;
     InputEvent event;
     std::string problem =
-        readFrame(frame, event.frame) ? readEvent(words, event) : "expected a frame number from 0, found " + frame;
+        readWholeNumber(frame, event.frame) ? readEvent(words, event) : "expected a frame number from 0, found " + frame;
     if (!problem.empty()) {
       input.problem = name + ":" + std::to_string(number) + ": " + problem;
       break;

@@ -32,6 +32,9 @@ struct InputScript {
 // Reading stops at the first bad line.
 InputScript readInput(std::istream& in, const std::string& name);
 
+// Digits only, at most 12 of them (no sign, no spaces): frames, seeds, counts.
+bool readWholeNumber(const std::string& word, long long& value);
+
 // Writes the event where the game polls it: key[], mouse_b, mouse_x and mouse_y.
 void applyInput(const InputEvent& event);
 

@@ -25,6 +25,7 @@ constexpr int usageStatus = 2;
 
 const char* const usageText =
     "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world] [SCRIPT]\n"
+    "       zendrik-level --help\n"
     "\n"
     "Plays the level in the content folder DIR (default: the working directory)\n"
     "without a window: SCRIPT (default: ./script/main.fb in DIR) runs against the\n"
@@ -52,6 +53,7 @@ struct Options {
   long long frames = defaultFrames;
   unsigned seed = defaultSeed;
   bool world = true;
+  bool help = false;
 };
 
 int usage(const std::string& problem) {
@@ -60,11 +62,10 @@ int usage(const std::string& problem) {
   return usageStatus;
 }
 
-// A whole non-negative number, no larger than `most`.
+// A whole number, no larger than `most`.
 std::optional<long long> count(const std::string& text, long long most) {
-  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return {};
-  long long value = std::stoll(text);
-  if (value > most) return {};
+  long long value = 0;
+  if (!ZendrikLevel::readWholeNumber(text, value) || value > most) return {};
   return value;
 }
 
@@ -88,6 +89,8 @@ std::string readOptions(int argc, char** argv, Options& options) {
         options.seed = static_cast<unsigned>(*n);
     } else if (word == "--no-world") {
       options.world = false;
+    } else if (word == "--help") {
+      options.help = true;
     } else if (word.size() > 1 && word[0] == '-') {
       return "unknown option " + word;
     } else if (!options.script.empty()) {
@@ -141,6 +144,10 @@ int main(int argc, char** argv) {
   Options options;
   std::string problem = readOptions(argc, argv, options);
   if (!problem.empty()) return usage(problem);
+  if (options.help) {
+    std::fputs(usageText, stdout);
+    return EXIT_SUCCESS;
+  }
   std::optional<InputScript> input = readInputFile(options.input);
   if (!input) return usageStatus;
   const std::string script = options.script.empty() ? Zendrik::ScriptSystem::mainScript : fromCall(options.script);
