@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -38,6 +39,13 @@ void requireLibrary(int status) {
   std::fflush(stdout);
   std::exit(EXIT_FAILURE);
 }
+
+// Without a window a message box is a line of the output, as vorbic prints it.
+void printMessage(const char* text) {
+  std::fputs(text, stdout);
+  const size_t length = std::strlen(text);
+  if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stdout);
+}
 }  // namespace
 
 Game::Game() {
@@ -54,6 +62,7 @@ Game::Game() {
 Game::Game(WithoutDisplay) {
   requireLibrary(install_allegro(SYSTEM_NONE, &errno, atexit));
   set_color_depth(32);
+  system_driver->message = printMessage;
   deferMessagesDuringGameWork();
   inputSystem.initializeWithoutDevices();
   soundSystem.initializeSilent();
