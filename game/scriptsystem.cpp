@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "game.h"
-#include "gameclock.h"
 #include "gamebuiltins.h"
+#include "gameclock.h"
 #include "lock.h"
 
 namespace Zendrik {
