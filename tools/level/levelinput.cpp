@@ -88,8 +88,8 @@ InputScript readInput(std::istream& in, const std::string& name) {
     std::string frame;
     if (!(words >> frame)) continue;
     InputEvent event;
-    std::string problem =
-        readWholeNumber(frame, event.frame) ? readEvent(words, event) : "expected a frame number from 0, found " + frame;
+    std::string problem = readWholeNumber(frame, event.frame) ? readEvent(words, event)
+                                                              : "expected a frame number from 0, found " + frame;
     if (!problem.empty()) {
       input.problem = name + ":" + std::to_string(number) + ": " + problem;
       break;
