@@ -52,8 +52,13 @@ void ScriptSystem::serveEvents() {
   ScriptEvent event;
   while (mayWait()) {
     while (mayWait() && takeEvent(event)) handleEvent(event);
-    sleepSlice(waitSlice);
+    sleepSlice(waitSlice, [this] { return hasNoEvent(); });
   }
+}
+
+bool ScriptSystem::hasNoEvent() {
+  std::lock_guard<std::mutex> hold(gameLock);
+  return scriptEvents.empty();
 }
 
 bool ScriptSystem::takeEvent(ScriptEvent& event) {
@@ -99,10 +104,12 @@ bool ScriptSystem::mayWait() const {
   return !stopping && game != nullptr && game->isRunning();
 }
 
-void ScriptSystem::sleepSlice(std::chrono::milliseconds wanted) {
+// Taking turns the slice is not cut: only `stop` ends a wait early, and it
+// wakes the thread itself.
+void ScriptSystem::sleepSlice(std::chrono::milliseconds wanted, std::function<bool()> stillWaiting) {
   std::unique_lock<std::mutex> hold(stateMutex);
   if (takingTurns)
-    yieldTurn(hold, std::min(wanted, waitSlice));
+    yieldTurn(hold, wanted, std::move(stillWaiting));
   else
     stateChanged.wait_for(hold, std::min(wanted, waitSlice), [this] { return stopping; });
 }
@@ -117,16 +124,33 @@ void ScriptSystem::awaitFirstTurn() {
   stateChanged.wait(hold, [this] { return !takingTurns || scriptsTurn || stopping; });
 }
 
-void ScriptSystem::yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted) {
+void ScriptSystem::yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted,
+                             std::function<bool()> condition) {
   wakeAt = GameClock::milliseconds() + wanted.count();
+  stillWaiting = std::move(condition);
   scriptsTurn = false;
   stateChanged.notify_all();
   stateChanged.wait(hold, [this] { return scriptsTurn || stopping; });
+  stillWaiting = nullptr;
+}
+
+// The condition takes the game lock, and is never tested holding stateMutex;
+// the script thread, waiting for its turn, leaves it alone meanwhile.
+bool ScriptSystem::isStillWaiting(std::unique_lock<std::mutex>& hold) {
+  if (!stillWaiting) return false;
+  hold.unlock();
+  const bool holds = stillWaiting();
+  hold.lock();
+  return holds;
 }
 
 bool ScriptSystem::giveTurn() {
   std::unique_lock<std::mutex> hold(stateMutex);
   if (scriptThread == nullptr || ended || stopping || GameClock::milliseconds() < wakeAt) return true;
+  if (isStillWaiting(hold)) {
+    wakeAt = GameClock::milliseconds() + waitSlice.count();
+    return true;
+  }
   scriptsTurn = true;
   stateChanged.notify_all();
   if (stateChanged.wait_for(hold, turnPatience, [this] { return !scriptsTurn || ended; })) return true;

@@ -21,7 +21,10 @@
 // when it hands the turn back and names the game time it waits for (a slice,
 // or the rest of a delay). Turns are only given once the clock has reached that
 // time, so a wait lasts the game time it asks for, and the frames and the
-// script code always meet in the same order.
+// script code always meet in the same order. While a wait's condition (a
+// speech box up, no event queued) still holds at a slice's end, the frames
+// look at it themselves and go on without a turn: the script code would do
+// nothing but look, and each turn costs two switches between threads.
 //
 // Shutdown. `stop` is called once the main loop has ended. It wakes the
 // waits, lets the running script code go on for a short grace, so that plain
@@ -37,6 +40,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -103,12 +107,15 @@ class ScriptSystem {
 
   // Whether script code that waits for the game should go on waiting.
   bool mayWait() const;
-  // Sleeps `wanted`, at most one slice, cut short when stop begins.
-  void sleepSlice(std::chrono::milliseconds wanted);
+  // Sleeps `wanted`, at most one slice, cut short when stop begins. Taking
+  // turns, it gives the frames the game time `wanted` and then, for as long
+  // as `stillWaiting` holds at a slice's end, one slice more: the frames look
+  // in place of this thread, which would only have looked and slept again.
+  void sleepSlice(std::chrono::milliseconds wanted, std::function<bool()> stillWaiting = nullptr);
   // Sleeps slice by slice while `holds()` is true and waiting may go on.
   template <typename Condition>
   void waitWhile(Condition holds) {
-    while (mayWait() && holds()) sleepSlice(waitSlice);
+    while (mayWait() && holds()) sleepSlice(waitSlice, holds);
   }
 
  private:
@@ -117,7 +124,10 @@ class ScriptSystem {
   void serveEvents();
   void markEnded();
   void awaitFirstTurn();
-  void yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted);
+  void yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted,
+                 std::function<bool()> stillWaiting);
+  bool isStillWaiting(std::unique_lock<std::mutex>& hold);
+  bool hasNoEvent();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
   void* scriptThread = nullptr;
@@ -133,6 +143,7 @@ class ScriptSystem {
   bool takingTurns = false;
   bool scriptsTurn = false;
   long long wakeAt = 0;  // game-clock milliseconds the script waits for, taking turns
+  std::function<bool()> stillWaiting;  // and the wait's condition, if it has one
   std::atomic<bool> failed{false};
 };
 
