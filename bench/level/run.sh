@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How much faster than real time zendrik-level plays the demo's first encounter
-# (the intro, the walk to the trigger and the fight, 5200 frames: the input of
+# (the intro, the walk to the trigger, the fight and the robot's reward, 7000 frames: the run of
 # its level test), as game time simulated over wall time.
 # Usage: bench/level/run.sh [BUILD_FOLDER]      (default: build; needs bc)
 # Runs it $RUNS times (default 10) and reports the median wall time of a whole
@@ -12,7 +12,7 @@ build=${1:-$here/../../build}
 level=$build/tools/level/zendrik-level
 content=$build/demo
 input=$here/../../tests/level/demo/encounter1.input
-frames=5200
+frames=7000
 runs=${RUNS:-10}
 for tool in "$level" bc; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
