@@ -448,7 +448,11 @@ bool VorbicScript::load(const std::string& file) {
       return false;
     }
     filesBeingParsed.push_back(resolved);
-    ScopeExit leave([this] { filesBeingParsed.pop_back(); });
+    fileNamesBeingParsed.push_back(file);
+    ScopeExit leave([this] {
+      filesBeingParsed.pop_back();
+      fileNamesBeingParsed.pop_back();
+    });
     return parseSource(std::move(text));
   } catch (const std::bad_alloc&) {
     setLastError(errorText::outOfMemory, file, -1);
@@ -1294,6 +1298,7 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
     entry = functions.emplace(p->symbolName, placeholder).first;
   }
   p->expression = entry->second;
+  callSites.push_back({fileNamesBeingParsed.empty() ? std::string() : fileNamesBeingParsed.back(), p});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {

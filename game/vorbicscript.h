@@ -239,6 +239,13 @@ class VorbicRuntimeException {
 
 // ---------------------------------------------------------------- the engine
 
+// Where a call was written: the file as `load` was given it (empty for text
+// given to `parse`) and the call node, whose `sourceLine` is the call's line.
+struct VorbicCallSite {
+  std::string file;
+  const VorbicSyntaxNode* call;
+};
+
 class VorbicScript {
  public:
   VorbicScript();
@@ -254,6 +261,12 @@ class VorbicScript {
   VorbicVariable invokeFunction(const std::string& name, int paraCount);
   std::vector<VorbicVariable>& getRuntimeStack() { return runtimeStack; }
   static void toUpperString(std::string& str);
+
+  // For tools that check scripts: every call parsed, in order of parsing, and
+  // the function table, in which a name called but never defined keeps a
+  // placeholder of line -1 and a host function is a VorbicExternal node.
+  const std::vector<VorbicCallSite>& getCallSites() const { return callSites; }
+  const std::map<std::string, VorbicSyntaxNode*>& getFunctions() const { return functions; }
 
   // Asks the running script to end: every statement from now on returns at
   // once, so the call chain unwinds and `run` returns. Safe from any thread.
@@ -371,6 +384,8 @@ class VorbicScript {
   std::vector<VorbicSyntaxNode*> spareNodes;   // taken back by constant folding
   std::vector<VorbicVariable*> spareVariables;
   std::vector<std::string> filesBeingParsed;  // resolved paths of the chain of imports
+  std::vector<std::string> fileNamesBeingParsed;  // the same as `load` was given them
+  std::vector<VorbicCallSite> callSites;
   size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;
