@@ -187,10 +187,13 @@ void judgeCall(const VorbicCallSite& site, int builtin, ContentJudge& content, s
 
 }  // namespace
 
+// A finding keeps to one line: the detail of an error at a line end is a line feed.
 std::string findingLine(const Finding& finding) {
   std::string line = finding.file + ":";
   if (finding.line > 0) line += std::to_string(finding.line) + ":";
-  return line + (finding.error ? " error: " : " warning: ") + finding.text;
+  line += finding.error ? " error: " : " warning: ";
+  for (char ch : finding.text) line += ch == '\n' ? std::string("(end of line)") : std::string(1, ch);
+  return line;
 }
 
 std::vector<Finding> parseErrorFindings(const std::string& lastError, const std::string& mainFile) {

@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() >= 2 && arguments[0] == "run" && arguments.size() <= 3)
     return run(arguments[1], arguments.size() == 3 ? arguments[2] : "Main");
-  if (arguments.size() == 2 && arguments[0] == "check") return check("", arguments[1]);
+  if (arguments.size() == 2 && arguments[0] == "check" && arguments[1].rfind("--", 0) != 0)
+    return check("", arguments[1]);
   if (arguments.size() == 4 && arguments[0] == "check" && arguments[1] == "--content")
     return check(arguments[2], arguments[3]);
   return usage();
