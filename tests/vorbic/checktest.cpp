@@ -1,5 +1,7 @@
 // `vorbic check` of small levels against a small content folder: each case is
-// the level's files and the exact finding lines and exit code they give.
+// the level's files and the exact lines and exit code they give: the game's
+// own "Script error: " line on the standard output, the findings after it on
+// the standard error.
 
 #include <gtest/gtest.h>
 
@@ -144,7 +146,7 @@ TEST(VorbicCheck, FindingsOfLevelsAgainstTheirContent) {
     ScriptFolder folder;
     writeContent(folder);
     for (const auto& [name, text] : c.files) folder.write(name, text);
-    const ScriptResult result = folder.vorbic("check main.fb");
+    const ScriptResult result = folder.vorbicWithFindings("check main.fb");
     EXPECT_EQ(result.output, c.output);
     EXPECT_EQ(result.exitCode, c.exitCode);
   }
@@ -157,15 +159,15 @@ TEST(VorbicCheck, ContentFolderGivenOnTheCommandLine) {
   writeContent(folder);
   folder.write("content/script/lib.fb", "FUNCTION Helper\n  loadMap \"map/good.map\"\nEND FUNCTION\n");
   folder.write("level.fb", "IMPORT \"script/lib\"\n" + level("Helper\nloadMap \"map/good.map\""));
-  EXPECT_EQ(folder.vorbic("check level.fb").output,
+  EXPECT_EQ(folder.vorbicWithFindings("check level.fb").output,
             "Script error: At line 1 : Failed to include the file script/lib.fb : Failed to open file. : "
             "script/lib.fb\nlevel.fb:1: error: script/lib.fb: Failed to open file. : script/lib.fb\n");
   folder.write("content/map/good.map", "0 400 300 10 20 30 0\n");
-  const ScriptResult result = folder.vorbic("check --content content level.fb");
+  const ScriptResult result = folder.vorbicWithFindings("check --content content level.fb");
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(folder.vorbic("check --content missing level.fb").exitCode, 2);
-  EXPECT_EQ(folder.vorbic("check --content").exitCode, 2);
+  EXPECT_EQ(folder.vorbicWithFindings("check --content missing level.fb").exitCode, 2);
+  EXPECT_EQ(folder.vorbicWithFindings("check --content").exitCode, 2);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 //
 // `check` works in the content folder, as the game works in its own: imports
 // and content resolve there. It prints the game's "Script error: " line for a
-// failed parse, then one line per finding (scriptcheck.h), and exits 1 when
-// any finding is an error.
+// failed parse on the standard output, as the game does, then one line per
+// finding (scriptcheck.h) on the standard error, as compilers do, and exits 1
+// when any finding is an error.
 
 #include <allegro.h>
 
@@ -131,12 +132,13 @@ int check(const std::string& contentFolder, const std::string& shownFile) {
   VorbicScript script;
   registerBuiltins(script);
   bool clean = true;
-  for (Finding& finding : findings(script, file)) {
+  std::vector<Finding> found = findings(script, file);
+  std::fflush(stdout);
+  for (Finding& finding : found) {
     if (finding.file == file) finding.file = shownFile;
-    std::printf("%s\n", findingLine(finding).c_str());
+    std::fprintf(stderr, "%s\n", findingLine(finding).c_str());
     clean = clean && !finding.error;
   }
-  std::fflush(stdout);
   return clean ? 0 : 1;
 }
 
