@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "animation.h"
 #include "mapsystem.h"
@@ -160,7 +161,7 @@ void judgeCall(const VorbicCallSite& site, int builtin, ContentJudge& content, s
   const int wanted = Zendrik::scriptBuiltinParameters[builtin];
   const int given = static_cast<int>(call->parameters.size());
   auto report = [&](bool error, const std::string& text) {
-    if (!text.empty()) findings.push_back({error, site.file, call->sourceLine, text});
+    if (!text.empty()) findings.push_back({error, *site.file, call->sourceLine, text});
   };
   if (given < wanted) {
     report(true, std::string(Zendrik::scriptBuiltinNames[builtin]) + " takes " + std::to_string(wanted) +
@@ -224,7 +225,7 @@ std::vector<Finding> undefinedCalls(const VorbicScript& script) {
   for (const VorbicCallSite& site : script.getCallSites()) {
     const VorbicSyntaxNode* function = site.call->expression;
     if (function != nullptr && function->line == -1)
-      findings.push_back({true, site.file, site.call->sourceLine,
+      findings.push_back({true, *site.file, site.call->sourceLine,
                           site.call->symbolName + " is called but neither defined nor built in"});
   }
   return findings;
@@ -232,13 +233,19 @@ std::vector<Finding> undefinedCalls(const VorbicScript& script) {
 
 std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
   const std::map<std::string, int> builtins = builtinsByName();
+  // Calls name their function's node: each is looked up by name once.
+  std::unordered_map<const VorbicSyntaxNode*, int> builtinOf;
   ContentJudge content;
   std::vector<Finding> findings;
   for (const VorbicCallSite& site : script.getCallSites()) {
     const VorbicSyntaxNode* function = site.call->expression;
     if (function == nullptr || function->type != VorbicExternal) continue;
-    auto builtin = builtins.find(function->symbolName);
-    if (builtin != builtins.end()) judgeCall(site, builtin->second, content, findings);
+    auto known = builtinOf.find(function);
+    if (known == builtinOf.end()) {
+      auto builtin = builtins.find(function->symbolName);
+      known = builtinOf.emplace(function, builtin != builtins.end() ? builtin->second : -1).first;
+    }
+    if (known->second >= 0) judgeCall(site, known->second, content, findings);
   }
   return findings;
 }

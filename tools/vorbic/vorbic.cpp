@@ -16,10 +16,14 @@
 // when any finding is an error.
 
 #include <allegro.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +70,23 @@ VorbicHostFunction hostFunction(int builtin) {
     default:
       return needsTheGame;
   }
+}
+
+// A long script's syntax tree takes tens of megabytes, which the check writes
+// once: faulted in as huge pages instead of thousands of small ones, that is
+// a good part of the check's time. The heap grows by the reserve in one step,
+// asked to be backed by huge pages, and is not given back while the check runs.
+void preferHugePages() {
+  constexpr size_t hugePage = 2 << 20;  // bytes
+  constexpr size_t reserve = 30 << 20;  // below the largest mapping threshold malloc takes
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * reserve));
+  const auto start = reinterpret_cast<uintptr_t>(sbrk(0));
+  void* volatile grown = std::malloc(reserve);  // kept, or the compiler drops the pair
+  std::free(grown);
+  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+  const uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 int usage() {
@@ -123,23 +144,27 @@ int check(const std::string& contentFolder, const std::string& shownFile) {
     }
     file = absolute.string();
   }
+  preferHugePages();
   // Only the bitmap loader is used: no display, keyboard or sound.
   if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
     std::fprintf(stderr, "vorbic: cannot initialise the game library: %s\n", allegro_error);
     return 2;
   }
   set_color_depth(32);
-  VorbicScript script;
-  registerBuiltins(script);
+  // Never freed: the process ends once the findings are out, and tearing a
+  // long script's tree down node by node would take a good part of the check.
+  auto* script = new VorbicScript;
+  registerBuiltins(*script);
   bool clean = true;
-  std::vector<Finding> found = findings(script, file);
+  std::vector<Finding> found = findings(*script, file);
   std::fflush(stdout);
   for (Finding& finding : found) {
     if (finding.file == file) finding.file = shownFile;
     std::fprintf(stderr, "%s\n", findingLine(finding).c_str());
     clean = clean && !finding.error;
   }
-  return clean ? 0 : 1;
+  std::fflush(stderr);
+  std::_Exit(clean ? 0 : 1);
 }
 
 }  // namespace
