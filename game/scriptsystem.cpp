@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game.h"
+#include "gameclock.h"
 #include "gamebuiltins.h"
 #include "lock.h"
 
@@ -11,7 +12,6 @@ namespace Zendrik {
 Game* game = nullptr;
 
 namespace {
-const char* mainScript = "./script/main.fb";
 constexpr int handlerArguments = 3;  // id, x, y
 
 void* threadProcedure(void* data) {
@@ -24,17 +24,24 @@ ScriptSystem::~ScriptSystem() {
   for (ScriptEvent* e : scriptEvents) delete e;
 }
 
-bool ScriptSystem::start() {
+bool ScriptSystem::start(const std::string& file) {
   registerBuiltins(script);
-  bool loaded = script.load(mainScript);
-  if (!loaded) std::printf("Script error: %s\n", script.getLastError().c_str());
+  bool loaded = script.load(file);
+  if (!loaded) {
+    std::printf("Script error: %s\n", script.getLastError().c_str());
+    failed = true;
+  }
   scriptThread = createThread(this, threadProcedure);
   return loaded && scriptThread != nullptr;
 }
 
 void ScriptSystem::runScript() {
+  awaitFirstTurn();
   std::printf("Script thread running \n");
-  if (!script.run("Main")) std::printf("Runtime error: %s\n", script.getLastError().c_str());
+  if (!script.run("Main")) {
+    std::printf("Runtime error: %s\n", script.getLastError().c_str());
+    failed = true;
+  }
   serveEvents();
   std::printf("Script thread ended\n");
   std::fflush(stdout);
@@ -72,6 +79,7 @@ void ScriptSystem::handleEvent(const ScriptEvent& event) {
   } catch (const VorbicRuntimeException& e) {
     std::printf("%s(%d): %s : %s\n", e.getFunction().c_str(), e.getLine(), e.getError().c_str(),
                 e.getDetail().c_str());
+    failed = true;
   }
   stack.resize(size);
 }
@@ -93,7 +101,39 @@ bool ScriptSystem::mayWait() const {
 
 void ScriptSystem::sleepSlice(std::chrono::milliseconds wanted) {
   std::unique_lock<std::mutex> hold(stateMutex);
-  stateChanged.wait_for(hold, std::min(wanted, waitSlice), [this] { return stopping; });
+  if (takingTurns)
+    yieldTurn(hold, std::min(wanted, waitSlice));
+  else
+    stateChanged.wait_for(hold, std::min(wanted, waitSlice), [this] { return stopping; });
+}
+
+void ScriptSystem::takeTurnsWithFrames() {
+  std::lock_guard<std::mutex> hold(stateMutex);
+  takingTurns = true;
+}
+
+void ScriptSystem::awaitFirstTurn() {
+  std::unique_lock<std::mutex> hold(stateMutex);
+  stateChanged.wait(hold, [this] { return !takingTurns || scriptsTurn || stopping; });
+}
+
+void ScriptSystem::yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted) {
+  wakeAt = GameClock::milliseconds() + wanted.count();
+  scriptsTurn = false;
+  stateChanged.notify_all();
+  stateChanged.wait(hold, [this] { return scriptsTurn || stopping; });
+}
+
+bool ScriptSystem::giveTurn() {
+  std::unique_lock<std::mutex> hold(stateMutex);
+  if (scriptThread == nullptr || ended || stopping || GameClock::milliseconds() < wakeAt) return true;
+  scriptsTurn = true;
+  stateChanged.notify_all();
+  if (stateChanged.wait_for(hold, turnPatience, [this] { return !scriptsTurn || ended; })) return true;
+  std::printf("The script ran %d s of wall time without waiting for the game\n",
+              static_cast<int>(turnPatience.count()));
+  failed = true;
+  return false;
 }
 
 void ScriptSystem::markEnded() {
@@ -112,6 +152,9 @@ bool ScriptSystem::stop() {
   const auto begun = std::chrono::steady_clock::now();
   {
     std::lock_guard<std::mutex> hold(stateMutex);
+    // A script taking turns is waiting for frames that will not come: it ends
+    // where it waits, as the game would leave it, without running on.
+    if (takingTurns) script.requestStop();
     stopping = true;
     stateChanged.notify_all();
   }

@@ -14,6 +14,15 @@
 // and end as soon as the game no longer runs or `stop` has begun, which wakes
 // them at once.
 //
+// Turns. The level runner wants a run that repeats exactly and goes as fast as
+// the machine allows, so under it (`takeTurnsWithFrames`) the script thread
+// never runs beside the frames: the runner stands the game clock on each
+// frame's start and calls `giveTurn`, and the script code runs until it waits,
+// when it hands the turn back and names the game time it waits for (a slice,
+// or the rest of a delay). Turns are only given once the clock has reached that
+// time, so a wait lasts the game time it asks for, and the frames and the
+// script code always meet in the same order.
+//
 // Shutdown. `stop` is called once the main loop has ended. It wakes the
 // waits, lets the running script code go on for a short grace, so that plain
 // statements after `endgame` still run, then asks the engine to stop between
@@ -24,6 +33,7 @@
 #ifndef ZENDRIK_SCRIPTSYSTEM_H
 #define ZENDRIK_SCRIPTSYSTEM_H
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -58,6 +68,10 @@ class ScriptSystem {
   static constexpr std::chrono::milliseconds stopGrace{200};
   // How long `stop` waits in all before it gives the thread up.
   static constexpr std::chrono::milliseconds stopPatience{700};
+  // How long a turn may run before the runner gives up on it: script code that
+  // never waits would otherwise hold the frames for ever.
+  static constexpr std::chrono::seconds turnPatience{20};
+  static constexpr const char* mainScript = "./script/main.fb";
 
   ScriptSystem() = default;
   ~ScriptSystem();
@@ -66,7 +80,14 @@ class ScriptSystem {
 
   // False when the main script failed to load or the thread failed to start;
   // the game goes on either way.
-  bool start();
+  bool start(const std::string& file = mainScript);
+  // Before `start`: the script thread takes turns with the frames.
+  void takeTurnsWithFrames();
+  // Lets the script code run until it waits for a later game time than the
+  // clock's, or ends. False when the turn outran `turnPatience`.
+  bool giveTurn();
+  // Whether the main script failed to load, or script code stopped on an error.
+  bool hasFailed() const { return failed; }
   // True when no thread runs any longer; false when it could not be ended in
   // time and was left running.
   bool stop();
@@ -95,6 +116,8 @@ class ScriptSystem {
   void handleEvent(const ScriptEvent& event);
   void serveEvents();
   void markEnded();
+  void awaitFirstTurn();
+  void yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted);
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
   void* scriptThread = nullptr;
@@ -107,6 +130,10 @@ class ScriptSystem {
   std::condition_variable stateChanged;
   bool stopping = false;
   bool ended = false;
+  bool takingTurns = false;
+  bool scriptsTurn = false;
+  long long wakeAt = 0;  // game-clock milliseconds the script waits for, taking turns
+  std::atomic<bool> failed{false};
 };
 
 }  // namespace Zendrik

@@ -15,6 +15,17 @@ constexpr float fullTurnRadians = 6.2831852f;
 constexpr int quarterTurn = 64;  // angle units
 constexpr int halfTurn = 128;
 constexpr int fullTurn = 256;
+
+// What the library's rotate_sprite and rotate_sprite_v_flip draw: the picture
+// turned about its centre, its top-left corner at (left, top). Their inline
+// versions shift the corner left by 16 bits, which is undefined for a negative
+// one, as a fighter's weapon has left of or above the view; here it is multiplied.
+void drawTurned(BITMAP* dest, BITMAP* picture, int left, int top, int angle, bool flipped) {
+  constexpr fixed one = 0x10000;
+  dest->vtable->pivot_scaled_sprite_flip(dest, picture, left * one + picture->w * one / 2,
+                                         top * one + picture->h * one / 2, picture->w * one / 2,
+                                         picture->h * one / 2, itofix(angle), one, flipped);
+}
 }  // namespace
 
 Weapon::Weapon(Player* owner, const std::string& name) : owner(owner) {
@@ -135,10 +146,7 @@ void Weapon::draw(BITMAP* dest, int x, int y) {
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
-  if (pointsLeft)
-    rotate_sprite_v_flip(dest, bitmap, left, top, itofix(angle));
-  else
-    rotate_sprite(dest, bitmap, left, top, itofix(angle));
+  drawTurned(dest, bitmap, left, top, angle, pointsLeft);
 }
 
 }  // namespace Zendrik
