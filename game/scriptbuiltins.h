@@ -59,8 +59,9 @@ constexpr const char* scriptBuiltinNames[BuiltinCount] = {
     "setPlayerAIMode", "die",          "playerX",      "playerY",
 };
 
-// How many arguments each built-in reads, in the order of the name table; a
-// call with fewer does nothing. 0 for those that take any number, or none.
+// How many arguments each built-in reads, in the order of the name table: the
+// game's built-ins read them by it, and the authors' check judges calls by it.
+// A call with fewer does nothing. 0 for those that take any number, or none.
 constexpr int scriptBuiltinParameters[BuiltinCount] = {
     0, 0, 0, 1, 1,  // print isNull message system loadMap
     6, 1, 2, 0, 0,  // addPlayer showObject setPlayerHealth fadeIn fadeOut
@@ -69,6 +70,8 @@ constexpr int scriptBuiltinParameters[BuiltinCount] = {
     1, 1, 1, 3, 4,  // waitForPlayerAction showRobot lockControl addPresent addHiddenPresent
     2, 1, 1, 1,     // setPlayerAIMode die playerX playerY
 };
+
+constexpr int parametersOf(ScriptBuiltin builtin) { return scriptBuiltinParameters[builtin]; }
 
 using ScriptStack = std::vector<VorbicVariable>;
 

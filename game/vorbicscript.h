@@ -302,11 +302,10 @@ class VorbicScript {
   std::vector<VorbicVariable>& getRuntimeStack() { return runtimeStack; }
   static void toUpperString(std::string& str);
 
-  // For tools that check scripts: every call parsed, in order of parsing, and
-  // the function table, in which a name called but never defined keeps a
-  // placeholder of line -1 and a host function is a VorbicExternal node.
+  // For tools that check scripts: every call parsed, in order of parsing. A
+  // call's `expression` is its function's node: a host function is a
+  // VorbicExternal node, a name called but never defined a placeholder of line -1.
   const std::vector<VorbicCallSite>& getCallSites() const { return callSites; }
-  const std::map<std::string, VorbicSyntaxNode*>& getFunctions() const { return functions; }
 
   // Asks the running script to end: every statement from now on returns at
   // once, so the call chain unwinds and `run` returns. Safe from any thread.

@@ -92,9 +92,10 @@ TEST(VorbicCheck, FindingsOfLevelsAgainstTheirContent) {
        "main.fb:4: error: Failed to load bitmap image/object/none.bmp\n",
        1},
       {"team values that are the collision map's own markers are warnings",
-       {{"main.fb", "CONST White = 16777215\n" +
-                        level("a = addPlayer(1, 0, \"hero\", \"A\", 0, 0)\nb = addPlayer(1, White, \"hero\", \"B\", 0, 0)\n"
-                              "c = addPlayer(1, -1, \"hero\", \"C\", 0, 0)\nd = addPlayer(1, 1, \"hero\", \"D\", 0, 0)")}},
+       {{"main.fb", "CONST White = 16777215\n" + level("a = addPlayer(1, 0, \"hero\", \"A\", 0, 0)\n"
+                                                        "b = addPlayer(1, White, \"hero\", \"B\", 0, 0)\n"
+                                                        "c = addPlayer(1, -1, \"hero\", \"C\", 0, 0)\n"
+                                                        "d = addPlayer(1, 1, \"hero\", \"D\", 0, 0)")}},
        "main.fb:3: warning: team 0 is the collision map's empty colour; the game outlines this team in another "
        "colour\n"
        "main.fb:4: warning: team 16777215 is the collision map's outline colour of solid objects; the game outlines "

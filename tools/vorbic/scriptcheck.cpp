@@ -78,7 +78,8 @@ class ContentJudge {
  private:
   using Judged = std::map<std::string, std::string>;
 
-  const std::string& remembered(Judged& judged, const std::string& name, std::string (ContentJudge::*judge)(const std::string&)) {
+  const std::string& remembered(Judged& judged, const std::string& name,
+                                std::string (ContentJudge::*judge)(const std::string&)) {
     auto found = judged.find(name);
     if (found == judged.end()) found = judged.emplace(name, (this->*judge)(name)).first;
     return found->second;
@@ -216,7 +217,8 @@ std::vector<Finding> parseErrorFindings(const std::string& lastError, const std:
   // belongs to the IMPORT that named the file.
   if (error.line < 0 && !importer.empty()) return {{true, importer, importLine, file + ": " + error.rest}};
   // An empty detail leaves the separator at the end.
-  if (error.rest.size() >= 3 && error.rest.compare(error.rest.size() - 3, 3, " : ") == 0) error.rest.resize(error.rest.size() - 3);
+  const size_t size = error.rest.size();
+  if (size >= 3 && error.rest.compare(size - 3, 3, " : ") == 0) error.rest.resize(size - 3);
   return {{true, file, error.line, error.rest}};
 }
 

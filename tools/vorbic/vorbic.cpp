@@ -48,7 +48,7 @@ void message(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void delay(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* milliseconds = Zendrik::lastArguments(stack, count, 1);
+  VorbicVariable* milliseconds = Zendrik::lastArguments(stack, count, Zendrik::parametersOf(Zendrik::BuiltinDelay));
   if (milliseconds == nullptr) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, milliseconds->getInteger())));
 }
@@ -114,8 +114,9 @@ int run(const std::string& file, const std::string& function) {
 }
 
 std::vector<Finding> inFileOrder(std::vector<Finding> found) {
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Finding& a, const Finding& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
+  std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+    return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+  });
   return found;
 }
 
