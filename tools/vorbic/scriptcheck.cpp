@@ -5,7 +5,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 #include "animation.h"
@@ -43,10 +42,9 @@ const VorbicVariable* fixedValue(const VorbicSyntaxNode* argument) {
   return nullptr;
 }
 
-std::optional<std::string> fixedText(const VorbicSyntaxNode* argument) {
+const std::string* fixedText(const VorbicSyntaxNode* argument) {
   const VorbicVariable* value = fixedValue(argument);
-  if (value == nullptr || value->type != TypeString) return std::nullopt;
-  return value->stringValue;
+  return value != nullptr && value->type == TypeString ? &value->stringValue : nullptr;
 }
 
 // The built-ins by the upper-case names the engine keeps them under.
@@ -76,7 +74,7 @@ class ContentJudge {
   }
 
  private:
-  using Judged = std::map<std::string, std::string>;
+  using Judged = std::unordered_map<std::string, std::string>;
 
   const std::string& remembered(Judged& judged, const std::string& name,
                                 std::string (ContentJudge::*judge)(const std::string&)) {
@@ -136,7 +134,7 @@ class ContentJudge {
   }
 
   Judged maps, roles, pictures;
-  std::map<std::string, bool> images;
+  std::unordered_map<std::string, bool> images;
 };
 
 // The collision map's own colours (black where nothing is, white around
@@ -173,14 +171,14 @@ void judgeCall(const VorbicCallSite& site, int builtin, ContentJudge& content, s
   auto argument = [&](int i) { return call->parameters[given - wanted + i]; };
   switch (builtin) {
     case Zendrik::BuiltinLoadMap:
-      if (auto file = fixedText(argument(0))) report(true, content.map(*file));
+      if (const std::string* file = fixedText(argument(0))) report(true, content.map(*file));
       break;
     case Zendrik::BuiltinAddPlayer:
       if (const VorbicVariable* team = fixedValue(argument(1))) report(false, teamProblem(team->getInteger()));
-      if (auto role = fixedText(argument(2))) report(true, content.role(*role));
+      if (const std::string* role = fixedText(argument(2))) report(true, content.role(*role));
       break;
     case Zendrik::BuiltinAddPresent:
-      if (auto picture = fixedText(argument(0))) report(true, content.picture(*picture));
+      if (const std::string* picture = fixedText(argument(0))) report(true, content.picture(*picture));
       break;
     default:
       break;
