@@ -72,6 +72,9 @@ std::string repeated(const std::string& text, int times) {
   return all;
 }
 
+// The text of a message box, as the stand-in for the box reports it.
+std::string box(const std::string& text) { return "-center " + text; }
+
 // Proof that the script went on past the bad input.
 const std::string wentOn = "still here\n";
 
@@ -160,7 +163,9 @@ const std::string noHeader = "Map file map/bad.map has no valid header";
 
 TEST(Catalogue, Maps) {
   const Row rows[] = {
-      {"missing map", without("map/bad.map", level("loadMap \"map/bad.map\"")), {"Cannot open map file map/bad.map\n", wentOn}},
+      {"missing map",
+       without("map/bad.map", level("loadMap \"map/bad.map\"")),
+       {"Cannot open map file map/bad.map\n", wentOn}},
       {"empty map", withMap(""), {noHeader, wentOn}},
       {"binary map", withMap(bytes(4096, 1)), {noHeader, wentOn}},
       {"map wider than the largest", withMap("0 40000 600 96 148 206 1\n" + ground), {noHeader, wentOn}},
@@ -175,17 +180,21 @@ TEST(Catalogue, Maps) {
       {"record cut short",
        withMap(rangeHeader + "3\n" + ground + ground + "ground.bmp 1 0 0"),
        {"Map file map/bad.map: piece record 3 cannot be read", wentOn}},
-      {"record of words", withMap(rangeHeader + "2\n" + ground + "ground.bmp one zero 0 520 0 0 0 0\n"),
+      {"record of words",
+       withMap(rangeHeader + "2\n" + ground + "ground.bmp one zero 0 520 0 0 0 0\n"),
        {"piece record 2 cannot be read", wentOn}},
-      {"piece whose picture is missing", withMap(rangeHeader + "2\n" + ground + "nosuch.bmp 1 0 400 520 0 0 0 0\n"),
-       {"Failed to load bitmap image/object/nosuch.bmp", wentOn}},
+      {"piece whose picture is missing",
+       withMap(rangeHeader + "2\n" + ground + "nosuch.bmp 1 0 400 520 0 0 0 0\n"),
+       {box("Failed to load bitmap image/object/nosuch.bmp"), wentOn}},
       {"pieces far outside the map, within reach",
        withMap(rangeHeader + "4\n" + ground + "ground.bmp 1 0 16000000 520 0 0 0 0\n" +
                "crate.bmp 1 0 -16000000 -16000000 0 0 0 0\nwall.bmp 1 1 -3000 90000 0 0 0 0\n"),
        {wentOn}},
-      {"piece beyond reach", withMap(rangeHeader + "2\n" + ground + "ground.bmp 1 0 2147483647 520 0 0 0 0\n"),
+      {"piece beyond reach",
+       withMap(rangeHeader + "2\n" + ground + "ground.bmp 1 0 2147483647 520 0 0 0 0\n"),
        {"piece record 2 cannot be read or lies too far out", wentOn}},
-      {"piece of unknown type and layer", withMap(rangeHeader + "2\n" + ground + "crate.bmp 99 -7 400 472 0 0 0 0\n"),
+      {"piece of unknown type and layer",
+       withMap(rangeHeader + "2\n" + ground + "crate.bmp 99 -7 400 472 0 0 0 0\n"),
        {wentOn}},
   };
   for (const Row& row : rows) play(row);
@@ -207,64 +216,77 @@ TEST(Catalogue, Animations) {
       {"animation description missing", without("image/role/soldier/config.dat"), {wentOn}},
       {"animation description empty", withAnimation(""), {wentOn}},
       {"animation description binary", withAnimation(bytes(2048, 2)), {wentOn}},
-      {"animation cut before an action", withAnimation("2\n" + walkAction),
-       {"animation description image/role/soldier/config.dat ends before its last action", wentOn}},
-      {"animation cut inside an action", withAnimation("2\n" + walkAction + "3 4 0 image/role/soldier/sheet.bmp 3\n0 60"),
-       {"animation description image/role/soldier/config.dat ends inside action 3", wentOn}},
+      {"animation cut before an action",
+       withAnimation("2\n" + walkAction),
+       {box("animation description image/role/soldier/config.dat ends before its last action"), wentOn}},
+      {"animation cut inside an action",
+       withAnimation("2\n" + walkAction + "3 4 0 image/role/soldier/sheet.bmp 3\n0 60"),
+       {box("animation description image/role/soldier/config.dat ends inside action 3"), wentOn}},
       {"more frames than the table holds",
        withAnimation("2\n0 3 1 image/role/soldier/sheet.bmp 25\n" + frames(25) + deathAction),
-       {"action 0 of image/role/soldier/sheet.bmp has 25 frames; only the first 20 are kept", wentOn}},
-      {"a huge frame count", withAnimation("2\n0 3 1 image/role/soldier/sheet.bmp 2147483647\n" + frames(3)),
+       {box("action 0 of image/role/soldier/sheet.bmp has 25 frames; only the first 20 are kept"), wentOn}},
+      {"a huge frame count",
+       withAnimation("2\n0 3 1 image/role/soldier/sheet.bmp 2147483647\n" + frames(3)),
        {"ends inside action 0", wentOn}},
-      {"a huge action count", withAnimation("2147483647\n" + walkAction + deathAction),
+      {"a huge action count",
+       withAnimation("2147483647\n" + walkAction + deathAction),
        {"ends before its last action", wentOn}},
       {"rectangles outside the sheet",
        withAnimation("2\n0 3 1 image/role/soldier/sheet.bmp 3\n0 0 36 60\n250 100 400 900\n-50 -50 10 10\n" +
                      deathAction),
-       {"failed to create sub bitmap for image/role/soldier/sheet.bmp", wentOn}},
+       {box("failed to create sub bitmap for image/role/soldier/sheet.bmp"), wentOn}},
       {"rectangles of no size or upside down",
        withAnimation("2\n0 3 1 image/role/soldier/sheet.bmp 2\n10 10 10 10\n36 60 0 0\n" + deathAction),
-       {"failed to create sub bitmap for image/role/soldier/sheet.bmp", wentOn}},
-      {"extreme frame rate", withAnimation("2\n0 2147483647 1 image/role/soldier/sheet.bmp 1\n0 0 36 60\n"
-                                           "3 -2147483648 0 image/role/soldier/sheet.bmp 1\n0 60 36 120\n"),
+       {box("failed to create sub bitmap for image/role/soldier/sheet.bmp"), wentOn}},
+      {"extreme frame rate",
+       withAnimation("2\n0 2147483647 1 image/role/soldier/sheet.bmp 1\n0 0 36 60\n"
+                     "3 -2147483648 0 image/role/soldier/sheet.bmp 1\n0 60 36 120\n"),
        {wentOn}},
-      {"sheet missing", without("image/role/soldier/sheet.bmp"),
-       {"failed to load bitmap: image/role/soldier/sheet.bmp", wentOn}},
+      {"sheet missing",
+       without("image/role/soldier/sheet.bmp"),
+       {box("failed to load bitmap: image/role/soldier/sheet.bmp"), wentOn}},
   };
   for (const Row& row : rows) play(row);
 }
 
 TEST(Catalogue, Pictures) {
   const Row rows[] = {
-      {"role folder missing", without("image/role/soldier"),
-       {"Failed to load bitmap image/role/soldier/gun.bmp", wentOn}},
-      {"an unknown role", without("image/role/none", level("delay 500", "no such role")),
-       {"Failed to load bitmap image/role/no such role/gun.bmp", wentOn}},
-      {"weapon picture missing", without("image/role/soldier/gun.bmp"),
-       {"Failed to load bitmap image/role/soldier/gun.bmp", wentOn}},
-      {"present picture missing", without("image/object/ammo.bmp", level("addPresent \"ammo\", 500, 400")),
-       {"Failed to load bitmap image/object/ammo.bmp", wentOn}},
-      {"the bar's picture missing", without("image/gui/back.bmp"), {"Missing gui picture files."}, 1},
-      {"the bar's bullet missing", without("image/gui/bullet.bmp"), {"Missing gui picture files."}, 1},
-      {"the robot's picture missing", without("image/gui/ib.bmp", level("showRobot 1\nrobotSay \"Hello\"")),
-       {"Failed to load bitmap ./image/gui/ib.bmp", wentOn}},
-      {"a sound missing", without("sound/weapons/m4a1_unsil-1.wav"),
-       {"failed to load sample file sound/weapons/m4a1_unsil-1.wav.", wentOn}},
-      {"every sound missing", without("sound"),
-       {"failed to load sample file sound/weapons/p228-1.wav.", "failed to load sample file sound/weapons/explode3.wav.",
-        wentOn}},
+      {"role folder missing",
+       without("image/role/soldier"),
+       {box("Failed to load bitmap image/role/soldier/gun.bmp"), wentOn}},
+      {"an unknown role",
+       without("image/role/none", level("delay 500", "no such role")),
+       {box("Failed to load bitmap image/role/no such role/gun.bmp"), wentOn}},
+      {"weapon picture missing",
+       without("image/role/soldier/gun.bmp"),
+       {box("Failed to load bitmap image/role/soldier/gun.bmp"), wentOn}},
+      {"present picture missing",
+       without("image/object/ammo.bmp", level("addPresent \"ammo\", 500, 400")),
+       {box("Failed to load bitmap image/object/ammo.bmp"), wentOn}},
+      {"the bar's picture missing", without("image/gui/back.bmp"), {box("Missing gui picture files.")}, 1},
+      {"the bar's bullet missing", without("image/gui/bullet.bmp"), {box("Missing gui picture files.")}, 1},
+      {"the robot's picture missing",
+       without("image/gui/ib.bmp", level("showRobot 1\nrobotSay \"Hello\"")),
+       {box("Failed to load bitmap ./image/gui/ib.bmp"), wentOn}},
+      {"a sound missing",
+       without("sound/weapons/m4a1_unsil-1.wav"),
+       {box("failed to load sample file sound/weapons/m4a1_unsil-1.wav."), wentOn}},
+      {"every sound missing",
+       without("sound"),
+       {box("failed to load sample file sound/weapons/p228-1.wav."),
+        box("failed to load sample file sound/weapons/explode3.wav."), wentOn}},
       {"a sound that is no sound",
        [](const Content& c) {
          c.write("sound/weapons/explode3.wav", bytes(3000, 3));
          c.write("script/main.fb", level("delay 500"));
        },
-       {"failed to load sample file sound/weapons/explode3.wav.", wentOn}},
+       {box("failed to load sample file sound/weapons/explode3.wav."), wentOn}},
       {"a picture that is no picture",
        [](const Content& c) {
          c.write("image/object/crate.bmp", "BM" + bytes(3000, 4));
          c.write("script/main.fb", level("delay 500"));
        },
-       {"Failed to load bitmap image/object/crate.bmp", wentOn}},
+       {box("Failed to load bitmap image/object/crate.bmp"), wentOn}},
   };
   for (const Row& row : rows) play(row);
 }
@@ -272,9 +294,7 @@ TEST(Catalogue, Pictures) {
 namespace {
 std::string mainWith(const std::string& body) { return "FUNCTION Main()\n" + body + "\nEND FUNCTION\n"; }
 
-std::string nestedIfs(int depth) {
-  return mainWith(repeated("IF 1 THEN\n", depth) + repeated("END IF\n", depth));
-}
+std::string nestedIfs(int depth) { return mainWith(repeated("IF 1 THEN\n", depth) + repeated("END IF\n", depth)); }
 
 // Writes a main script of `size` bytes on one line, at test time.
 Breakage withLongLine(size_t size) {
@@ -312,18 +332,22 @@ TEST(Catalogue, Scripts) {
          c.write("script/b.fb", "IMPORT \"script/a\"\n");
        },
        {"Script error: ", "Circular import"}},
-      {"a script that imports itself", withScript("IMPORT \"script/main\"\n" + mainWith("")),
+      {"a script that imports itself",
+       withScript("IMPORT \"script/main\"\n" + mainWith("")),
        {"Script error: ", "Circular import"}},
-      {"a missing import", withScript("IMPORT \"script/nothing\"\n" + mainWith("")),
+      {"a missing import",
+       withScript("IMPORT \"script/nothing\"\n" + mainWith("")),
        {"Script error: ", "Failed to include the file script/nothing"}},
       {"a text doubled until the bound",
        withScript(mainWith("DIM s\ns = \"abcdefgh\"\nDO\ns = s + s\nLOOP\nprint \"never\"")),
        {"Runtime error: ", "Text too long"}},
       {"copies of a long text kept until the bound",
-       withScript("FUNCTION Keep(s, n)\nDIM copy\ncopy = s + \"\"\nIF n > 0 THEN\nKeep s, n - 1\nEND IF\nEND FUNCTION\n" +
-                  mainWith("DIM s\nDIM i\ns = \"abcdefgh\"\nFOR i = 1 TO 13\ns = s + s\nNEXT\nKeep s, 900\nprint \"never\"")),
+       withScript(
+           "FUNCTION Keep(s, n)\nDIM copy\ncopy = s + \"\"\nIF n > 0 THEN\nKeep s, n - 1\nEND IF\nEND FUNCTION\n" +
+           mainWith("DIM s\nDIM i\ns = \"abcdefgh\"\nFOR i = 1 TO 13\ns = s + s\nNEXT\nKeep s, 900\nprint \"never\"")),
        {"Runtime error: ", "Too much text in use"}},
-      {"endless recursion", withScript("FUNCTION Deeper(n)\nDeeper n + 1\nEND FUNCTION\n" + mainWith("Deeper 1")),
+      {"endless recursion",
+       withScript("FUNCTION Deeper(n)\nDeeper n + 1\nEND FUNCTION\n" + mainWith("Deeper 1")),
        {"Runtime error: ", "Recursion too deep"}},
       {"a runtime error in a handler, then the events go on",
        withScript(level("addHiddenPresent 250, 350, 150, 200") +
@@ -346,7 +370,7 @@ TEST(Catalogue, BuiltinArguments) {
                         "addPlayerWeapon HERO, \"rifle\", \"many\"\nswitchWeapon HERO, 2.9\n"
                         "setPlayerHealth HERO, \"lots\"\nplayerDoMove HERO, \"east\", 1.5\ndelay \"soon\"\n"
                         "loadMap 12\naddPresent 5, \"x\", \"y\"\nsay \"HERO\", 42\nsetPlayerAIMode r, \"on\"")),
-       {"Cannot open map file 12\n", "Failed to load bitmap image/object/5.bmp", wentOn}},
+       {"Cannot open map file 12\n", box("Failed to load bitmap image/object/5.bmp"), wentOn}},
       {"too few arguments",
        withScript(level("addPlayer\naddPlayer 1\nshowObject\nsetPlayerHealth\naddPlayerWeapon HERO\nswitchWeapon\n"
                         "playerDoAim\nplayerDoFire HERO\nplayerDoMove\nplayerDoStop\nsay\nrobotSay\n"
