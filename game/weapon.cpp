@@ -128,17 +128,26 @@ void Weapon::reloadAudibly(const char* sound) {
   Weapon::reload();
 }
 
+// Turned about its centre, the picture stays within its half-diagonal of it.
+bool Weapon::mayReach(const BITMAP* dest, int x, int y) const {
+  long long reach = bitmap->w + bitmap->h;
+  return x + reach >= 0 && y + reach >= 0 && x - reach <= dest->w && y - reach <= dest->h;
+}
+
 // Pointing into the left half, the picture is flipped so that it is not drawn
-// upside down.
+// upside down. The library's rotate_sprite shifts the position left by 16 bits,
+// which wraps a far-off weapon round onto the page and is undefined for one
+// hanging over the left or top edge; this is the same call with the position
+// scaled by multiplication, for the weapons that can reach the page.
 void Weapon::draw(BITMAP* dest, int x, int y) {
-  if (bitmap == nullptr) return;
+  if (bitmap == nullptr || !mayReach(dest, x, y)) return;
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
-  if (pointsLeft)
-    rotate_sprite_v_flip(dest, bitmap, left, top, itofix(angle));
-  else
-    rotate_sprite(dest, bitmap, left, top, itofix(angle));
+  fixed centreX = left * 0x10000 + bitmap->w * 0x10000 / 2;
+  fixed centreY = top * 0x10000 + bitmap->h * 0x10000 / 2;
+  dest->vtable->pivot_scaled_sprite_flip(dest, bitmap, centreX, centreY, bitmap->w << 15, bitmap->h << 15,
+                                         itofix(angle), 0x10000, pointsLeft);
 }
 
 }  // namespace Zendrik
