@@ -4,7 +4,9 @@ content beside the floor program (floorwindow.cpp), which only opens the
 window and shows one frame, and beside the floor program that also installs
 keyboard, mouse and sound first, as the game does. They run in turn on one
 display, so that all see the same machine; each run ends once its first
-frame is shown.
+frame is shown. The game runs once more in the C locale: the library's
+keyboard set-up opens the X input method, whose compose table for a UTF-8
+locale takes most of the difference to the floor.
 
 The first frame is the first whole page copied onto the screen, as the frame
 shim (bench/support/frameshim.c) notes it; for the game that is the first
@@ -22,8 +24,10 @@ import time
 TIMEOUT_S = 60
 
 
-def first_frame_ms(command, folder, shim, log):
+def first_frame_ms(command, folder, locale, shim, log):
     env = dict(os.environ, ZENDRIK_FRAME_LOG=log, LD_PRELOAD=shim)
+    if locale:
+        env["LC_ALL"] = locale
     if os.path.exists(log):
         os.remove(log)
     launched = time.monotonic_ns()
@@ -53,18 +57,19 @@ def main():
     shim = os.path.join(build, "bench/support/libzendrik-frameshim.so")
     floor = os.path.join(build, "bench/startup/startup_floor")
     contenders = {
-        "game": ([os.path.join(build, "zendrik")], os.path.join(build, "demo")),
-        "floor": ([floor], build),
-        "floor+devices": ([floor, "--devices"], build),
+        "game": ([os.path.join(build, "zendrik")], os.path.join(build, "demo"), None),
+        "game, C locale": ([os.path.join(build, "zendrik")], os.path.join(build, "demo"), "C"),
+        "floor": ([floor], build, None),
+        "floor+devices": ([floor, "--devices"], build, None),
     }
     times = {name: [] for name in contenders}
     with tempfile.TemporaryDirectory() as scratch:
         log = os.path.join(scratch, "frames.log")
         for _ in range(runs):
-            for name, (command, folder) in contenders.items():
-                times[name].append(first_frame_ms(command, folder, shim, log))
+            for name, (command, folder, locale) in contenders.items():
+                times[name].append(first_frame_ms(command, folder, locale, shim, log))
     for name, values in times.items():
-        print("%-13s median %7.1f ms  min %7.1f  max %7.1f  runs %s" % (
+        print("%-14s median %7.1f ms  min %7.1f  max %7.1f  runs %s" % (
             name, statistics.median(values), min(values), max(values),
             " ".join("%.0f" % v for v in values)))
     game = statistics.median(times["game"])
