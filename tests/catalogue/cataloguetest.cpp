@@ -81,14 +81,10 @@ const std::string wentOn = "still here\n";
 // A level: the range, a hero of `role` with a rifle who fires once, faded
 // in so that every frame is drawn; then `body`, then the proof.
 std::string level(const std::string& body, const std::string& role = "soldier") {
-  return "DIM HERO\nFUNCTION Main()\n"
-         "loadMap \"map/range.map\"\n"
-         "HERO = addPlayer(0, 7, \"" +
-         role +
-         "\", \"Hero\", 300, 400)\n"
+  return "DIM HERO\nFUNCTION Main()\nloadMap \"map/range.map\"\n"
+         "HERO = addPlayer(0, 7, \"" + role + "\", \"Hero\", 300, 400)\n"
          "showObject HERO\naddPlayerWeapon HERO, 2, 30\nswitchWeapon HERO, 2\n"
-         "fadeIn\nplayerDoFire HERO, 700, 400\n" +
-         body + "\nprint \"" + "still here\\n" + "\"\nEND FUNCTION\n";
+         "fadeIn\nplayerDoFire HERO, 700, 400\n" + body + "\nprint \"still here\\n\"\nEND FUNCTION\n";
 }
 
 Breakage withScript(const std::string& script) {
