@@ -139,10 +139,17 @@ void Weapon::reloadAudibly(const char* sound) {
   Weapon::reload();
 }
 
+// Turned about its centre, the picture stays within its half-diagonal of it.
+bool Weapon::mayReach(const BITMAP* dest, int x, int y) const {
+  long long reach = bitmap->w + bitmap->h;
+  return x + reach >= 0 && y + reach >= 0 && x - reach <= dest->w && y - reach <= dest->h;
+}
+
 // Pointing into the left half, the picture is flipped so that it is not drawn
-// upside down.
+// upside down. Weapons that cannot reach the page are skipped: the library's
+// fixed-point position would wrap a far-off one round onto it.
 void Weapon::draw(BITMAP* dest, int x, int y) {
-  if (bitmap == nullptr) return;
+  if (bitmap == nullptr || !mayReach(dest, x, y)) return;
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
