@@ -79,6 +79,9 @@ class ScriptSystem {
 
   // The body of the script thread.
   void runScript();
+  // Hands every queued event to its handler in `engine` as the thread does,
+  // until none is left; for code that runs a level script without the thread.
+  void handleQueuedEvents(VorbicScript& engine);
 
   // Whether script code that waits for the game should go on waiting.
   bool mayWait() const;
@@ -92,7 +95,7 @@ class ScriptSystem {
 
  private:
   bool takeEvent(ScriptEvent& event);
-  void handleEvent(const ScriptEvent& event);
+  void handleEvent(VorbicScript& engine, const ScriptEvent& event);
   void serveEvents();
   void markEnded();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
