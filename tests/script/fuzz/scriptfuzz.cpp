@@ -42,6 +42,19 @@ constexpr int secondsPerRound = 4;
 constexpr int mapWidth = 2000;
 constexpr int mapHeight = 600;
 
+// The game reads its content relative to the working folder; libFuzzer's own
+// folders and files stay relative to the one it was started in.
+class InContentFolder {
+ public:
+  InContentFolder() { std::filesystem::current_path(ZENDRIK_DEMO_CONTENT); }
+  ~InContentFolder() { std::filesystem::current_path(previous); }
+  InContentFolder(const InContentFolder&) = delete;
+  InContentFolder& operator=(const InContentFolder&) = delete;
+
+ private:
+  std::filesystem::path previous = std::filesystem::current_path();
+};
+
 Zendrik::Game* game = nullptr;
 BITMAP* page = nullptr;
 
@@ -86,9 +99,7 @@ void runLevelScript(const std::string& code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The game reads its content relative to the working folder, so corpus
-  // folders must be given with absolute paths.
-  std::filesystem::current_path(ZENDRIK_DEMO_CONTENT);
+  InContentFolder content;
   // The game and the scripts print to the standard output; libFuzzer reports on the standard error.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
   game = new Zendrik::Game;
@@ -101,6 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  InContentFolder content;
   runLevelScript(std::string(reinterpret_cast<const char*>(data), size));
   // Put back before returning, so that what one input built is freed within
   // it and LeakSanitizer's check after each input sees a balanced heap.
