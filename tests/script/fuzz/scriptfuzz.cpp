@@ -37,7 +37,7 @@ constexpr unsigned long long stepBudget = 2000;
 // After Main the world runs this many rounds of frames, the game clock a few
 // seconds on each time, so that shots land, fighters fall and fuses burn down.
 constexpr int frameRounds = 3;
-constexpr int framesPerRound = 8;
+constexpr int framesPerRound = 40;
 constexpr int secondsPerRound = 4;
 constexpr int mapWidth = 2000;
 constexpr int mapHeight = 600;
