@@ -32,7 +32,8 @@ namespace {
 
 // Statements one input may run, Main and handlers together: enough for loops
 // to call built-ins many times, few enough that an input that adds a fighter
-// with every statement stays well under a second.
+// with every statement, all of them on one spot colliding in every frame,
+// stays within a few seconds.
 constexpr unsigned long long stepBudget = 2000;
 // After Main the world runs this many rounds of frames, the game clock a few
 // seconds on each time, so that shots land, fighters fall and fuses burn down.
@@ -55,7 +56,7 @@ class InContentFolder {
   std::filesystem::path previous = std::filesystem::current_path();
 };
 
-Zendrik::Game* game = nullptr;
+Zendrik::Game* theGame = nullptr;
 BITMAP* page = nullptr;
 
 void readArgument(std::vector<VorbicVariable>& stack, VorbicVariable& result, int count) {
@@ -66,15 +67,15 @@ void readArgument(std::vector<VorbicVariable>& stack, VorbicVariable& result, in
 // an input always runs the same way.
 void resetGame() {
   ZendrikTest::resetGameState(mapWidth, mapHeight);
-  game->getRobot().hide();
+  theGame->getRobot().hide();
   Zendrik::GameClock::set(0);
   std::srand(1);
 }
 
 void stepFrames() {
   for (int frame = 0; frame < framesPerRound; ++frame) {
-    game->updateFrame(page);
-    game->getScreen().flip();
+    theGame->updateFrame(page);
+    theGame->getScreen().flip();
   }
 }
 
@@ -87,7 +88,7 @@ void runLevelScript(const std::string& code) {
   // Main also runs after a failed parse, as in the game: what was declared stays callable.
   script.parse(code);
   script.run("Main");
-  Zendrik::ScriptSystem& scripts = game->getScriptSystem();
+  Zendrik::ScriptSystem& scripts = theGame->getScriptSystem();
   scripts.handleQueuedEvents(script);
   for (int round = 1; round <= frameRounds; ++round) {
     Zendrik::GameClock::set(round * secondsPerRound);
@@ -102,10 +103,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InContentFolder content;
   // The game and the scripts print to the standard output; libFuzzer reports on the standard error.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
-  game = new Zendrik::Game;
+  theGame = new Zendrik::Game;
   set_color_depth(32);
-  game->createRobot();
-  game->endGame();
+  theGame->createRobot();
+  theGame->endGame();
   page = create_bitmap(800, 600);
   resetGame();
   return 0;
