@@ -8,7 +8,9 @@
 // There is no main loop, so the game counts as ended: every wait of the
 // built-ins (delay, fades, speech, a scripted move) returns at once, as it
 // does when the player quits during one. `system` is replaced by a stand-in
-// that only reads its argument: fuzzed text must not reach the shell.
+// that only reads its argument: fuzzed text must not reach the shell. The
+// library's message box, which starts a program and waits for it, is replaced
+// by one that only reads its text: the game's deferral of boxes still runs.
 
 #include <allegro.h>
 
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "gameclock.h"
 #include "gamebuiltins.h"
 #include "gamestate.h"
+#include "lock.h"
 #include "robot.h"
 #include "scriptsystem.h"
 #include "vorbicscript.h"
@@ -31,10 +35,10 @@
 namespace {
 
 // Statements one input may run, Main and handlers together: enough for loops
-// to call built-ins many times, few enough that an input that adds a fighter
-// with every statement, all of them on one spot colliding in every frame,
-// stays within a few seconds.
-constexpr unsigned long long stepBudget = 2000;
+// to call built-ins many times, few enough that an input that adds a body
+// with every statement, all of them in one block of the grid and tested
+// against each other in every frame, stays within a few seconds here.
+constexpr unsigned long long stepBudget = 1000;
 // After Main the world runs this many rounds of frames, the game clock a few
 // seconds on each time, so that shots land, fighters fall and fuses burn down.
 constexpr int frameRounds = 3;
@@ -58,6 +62,11 @@ class InContentFolder {
 
 Zendrik::Game* theGame = nullptr;
 BITMAP* page = nullptr;
+
+void readMessage(const char* text) {
+  volatile size_t length = std::strlen(text);
+  static_cast<void>(length);
+}
 
 void readArgument(std::vector<VorbicVariable>& stack, VorbicVariable& result, int count) {
   if (count > 0 && !stack.empty()) result.setInteger(static_cast<int>(stack.back().getString().size()));
@@ -104,6 +113,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The game and the scripts print to the standard output; libFuzzer reports on the standard error.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
   theGame = new Zendrik::Game;
+  // Wrapped again, the deferral now ends in the silent box.
+  system_driver->message = readMessage;
+  Zendrik::deferMessagesDuringGameWork();
   set_color_depth(32);
   theGame->createRobot();
   theGame->endGame();
