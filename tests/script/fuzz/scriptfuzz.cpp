@@ -35,9 +35,11 @@
 namespace {
 
 // Statements one input may run, Main and handlers together: enough for loops
-// to call built-ins many times, few enough that an input that adds a body
-// with every statement, all of them in one block of the grid and tested
-// against each other in every frame, stays within a few seconds here.
+// to call built-ins many times. Any statement may add a body, and bodies that
+// share a block of the grid are tested against each other in every frame: a
+// budget's worth stacked in one block is the slowest input, a fraction of a
+// second in the game's own build but several seconds in this one, so runs
+// are given a timeout well above that.
 constexpr unsigned long long stepBudget = 1000;
 // After Main the world runs this many rounds of frames, the game clock a few
 // seconds on each time, so that shots land, fighters fall and fuses burn down.
