@@ -51,7 +51,7 @@ void ScriptSystem::runScript() {
 void ScriptSystem::serveEvents() {
   ScriptEvent event;
   while (mayWait()) {
-    while (mayWait() && takeEvent(event)) handleEvent(event);
+    while (mayWait() && takeEvent(event)) handleEvent(script, event);
     sleepSlice(waitSlice, [this] { return hasNoEvent(); });
   }
 }
@@ -59,6 +59,11 @@ void ScriptSystem::serveEvents() {
 bool ScriptSystem::hasNoEvent() {
   std::lock_guard<std::mutex> hold(gameLock);
   return scriptEvents.empty();
+}
+
+void ScriptSystem::handleQueuedEvents(VorbicScript& engine) {
+  ScriptEvent event;
+  while (takeEvent(event)) handleEvent(engine, event);
 }
 
 bool ScriptSystem::takeEvent(ScriptEvent& event) {
@@ -73,14 +78,14 @@ bool ScriptSystem::takeEvent(ScriptEvent& event) {
 
 // A handler that fails part-way leaves its arguments and frame on the stack;
 // the stack goes back to where it stood, so failed events cannot pile up.
-void ScriptSystem::handleEvent(const ScriptEvent& event) {
-  std::vector<VorbicVariable>& stack = script.getRuntimeStack();
+void ScriptSystem::handleEvent(VorbicScript& engine, const ScriptEvent& event) {
+  std::vector<VorbicVariable>& stack = engine.getRuntimeStack();
   const size_t size = stack.size();
   for (int value : {event.id, event.x, event.y}) stack.emplace_back().setInteger(value);
   std::string name = event.event;
   VorbicScript::toUpperString(name);
   try {
-    script.invokeFunction(name, handlerArguments);
+    engine.invokeFunction(name, handlerArguments);
   } catch (const VorbicRuntimeException& e) {
     std::printf("%s(%d): %s : %s\n", e.getFunction().c_str(), e.getLine(), e.getError().c_str(),
                 e.getDetail().c_str());

@@ -104,6 +104,9 @@ class ScriptSystem {
 
   // The body of the script thread.
   void runScript();
+  // Hands every queued event to its handler in `engine` as the thread does,
+  // until none is left; for code that runs a level script without the thread.
+  void handleQueuedEvents(VorbicScript& engine);
 
   // Whether script code that waits for the game should go on waiting.
   bool mayWait() const;
@@ -120,7 +123,7 @@ class ScriptSystem {
 
  private:
   bool takeEvent(ScriptEvent& event);
-  void handleEvent(const ScriptEvent& event);
+  void handleEvent(VorbicScript& engine, const ScriptEvent& event);
   void serveEvents();
   void markEnded();
   void awaitFirstTurn();
