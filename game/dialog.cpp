@@ -105,8 +105,7 @@ void Dialog::move() {
 
 void Dialog::draw(BITMAP* dest, int cameraX, int cameraY) {
   if (!visible || bitmap == nullptr) return;
-  set_trans_blender(0, 0, 0, boxAlpha);
-  draw_trans_sprite(dest, bitmap, x - cameraX, y - cameraY);
+  Screen::drawTranslucent(dest, bitmap, x - cameraX, y - cameraY, boxAlpha);
 }
 
 }  // namespace Zendrik

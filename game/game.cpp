@@ -1,8 +1,10 @@
 #include "game.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -29,19 +31,45 @@ void endOnCloseButton() { Game::getInstance().endGame(); }
   std::fflush(stdout);
   std::_Exit(EXIT_SUCCESS);
 }
+
+void requireLibrary(int status) {
+  if (status == 0) return;
+  std::printf("%s\n", allegro_error);
+  std::printf("Zendrik cannot start: the game library could not be initialised.\n");
+  std::fflush(stdout);
+  std::exit(EXIT_FAILURE);
+}
+
+// Without a window a message box is a line of the output, as vorbic prints it.
+void printMessage(const char* text) {
+  std::fputs(text, stdout);
+  const size_t length = std::strlen(text);
+  if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stdout);
+}
 }  // namespace
 
 Game::Game() {
-  if (allegro_init() != 0) {
-    std::printf("%s\n", allegro_error);
-    std::printf("Zendrik cannot start: the game library could not be initialised.\n");
-    std::fflush(stdout);
-    std::exit(EXIT_FAILURE);
-  }
+  requireLibrary(allegro_init());
   deferMessagesDuringGameWork();
   install_timer();
   inputSystem.initialize();
   soundSystem.initialize();
+  publish();
+}
+
+// The library's timer cannot be installed on the SYSTEM_NONE driver (it
+// crashes), and nothing here needs it: the runner paces nothing.
+Game::Game(WithoutDisplay) {
+  requireLibrary(install_allegro(SYSTEM_NONE, &errno, atexit));
+  set_color_depth(32);
+  system_driver->message = printMessage;
+  deferMessagesDuringGameWork();
+  inputSystem.initializeWithoutDevices();
+  soundSystem.initializeSilent();
+  publish();
+}
+
+void Game::publish() {
   instance = this;
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   initializeLock();
@@ -63,16 +91,31 @@ Game& Game::getInstance() { return *instance; }
 bool Game::start() {
   if (!screen.setVideoMode(800, 600, 32) && !screen.setVideoMode(640, 480, 32)) return false;
   set_close_button_callback(endOnCloseButton);
+  startLevel(ScriptSystem::mainScript);
+  gameLoop();
+  finishLevel();
+  return true;
+}
+
+bool Game::startWithoutDisplay(const std::string& script) {
+  if (!screen.setMemoryMode(800, 600)) return false;
+  scriptSystem.takeTurnsWithFrames();
+  startLevel(script);
+  return true;
+}
+
+void Game::startLevel(const std::string& script) {
   mapSystem.setClientWidth(screen.getWidth()).setClientHeight(screen.getHeight());
   infoBar.initialize();
   infoBar.show();
   createRobot();
-  scriptSystem.start();
-  gameLoop();
+  scriptSystem.start(script);
+}
+
+void Game::finishLevel() {
   if (!scriptSystem.stop()) leaveWithoutTheScript();
   delete robot;
   robot = nullptr;
-  return true;
 }
 
 void Game::createRobot() {
@@ -85,15 +128,18 @@ void Game::createRobot() {
 void Game::gameLoop() {
   FrameClock clock;
   while (!end) {
-    if (key[KEY_ESC]) end = true;
-    int fps = clock.countFrame();
-    BITMAP* buffer = screen.getBufferPage();
-    inputSystem.doInput();
-    FrameStatus status = updateFrame(buffer);
-    drawStatusLines(buffer, fps, status);
-    screen.flip();
+    playFrame(clock.countFrame());
     clock.waitForNextTick();
   }
+}
+
+void Game::playFrame(int fps) {
+  if (key[KEY_ESC]) end = true;
+  BITMAP* buffer = screen.getBufferPage();
+  inputSystem.doInput();
+  FrameStatus status = updateFrame(buffer);
+  drawStatusLines(buffer, fps, status);
+  screen.flip();
 }
 
 FrameStatus Game::updateFrame(BITMAP* buffer) {

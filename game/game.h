@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <string>
 #include <vector>
 
 #include "aimsystem.h"
@@ -41,12 +42,25 @@ struct FrameStatus {
 // The one game: owns every subsystem, opens the window and runs the main loop.
 class Game {
  public:
+  // For the level runner only: the library's SYSTEM_NONE driver, no window,
+  // keyboard, mouse or timer, and the silent sound driver.
+  struct WithoutDisplay {};
+
   Game();
+  explicit Game(WithoutDisplay);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   bool start();
+  // The runner's start: frames are drawn on a memory page, and the script
+  // thread, running `script`, takes turns with the frames the runner plays.
+  bool startWithoutDisplay(const std::string& script);
+  // One pass of the main loop without its pacing: Escape, input, the locked
+  // work, the status lines showing `fps`, and the page flip.
+  void playFrame(int fps);
+  // After the last frame: ends the script thread and deletes the robot.
+  void finishLevel();
   static Game& getInstance();
 
   Screen& getScreen() { return screen; }
@@ -90,6 +104,8 @@ class Game {
   static void drawStatusLines(BITMAP* buffer, int fps, const FrameStatus& status);
 
  private:
+  void publish();
+  void startLevel(const std::string& script);
   void gameLoop();
   void clearWorld();
   void buildWorld(const MapFile& map);

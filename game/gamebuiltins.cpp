@@ -56,7 +56,7 @@ void message(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* file = lastArguments(stack, count, 1);
+  VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
   if (file == nullptr) return;
   GameWork work;
   game->loadMap(file->getString().c_str());
@@ -65,7 +65,7 @@ void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
 // ---------------------------------------------------------------- fighters
 
 void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
-  VorbicVariable* a = lastArguments(stack, count, 6);
+  VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPlayer));
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
   GameWork work;
@@ -79,7 +79,7 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
 }
 
 void showObject(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* id = lastArguments(stack, count, 1);
+  VorbicVariable* id = lastArguments(stack, count, parametersOf(BuiltinShowObject));
   if (id == nullptr) return;
   GameWork work;
   if (Object* object = objectById<Object>(*id))
@@ -89,7 +89,8 @@ void showObject(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void setPlayerHealth(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 2, [](Player& p, VorbicVariable* a) { p.setHealth(a[1].getInteger()); });
+  withObject(stack, count, parametersOf(BuiltinSetPlayerHealth),
+             [](Player& p, VorbicVariable* a) { p.setHealth(a[1].getInteger()); });
 }
 
 Weapon* newWeapon(int code, Player& owner) {
@@ -107,7 +108,7 @@ Weapon* newWeapon(int code, Player& owner) {
 
 // A fighter that already has the weapon only gets the bullets.
 void addPlayerWeapon(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 3, [](Player& p, VorbicVariable* a) {
+  withObject(stack, count, parametersOf(BuiltinAddPlayerWeapon), [](Player& p, VorbicVariable* a) {
     const int code = a[1].getInteger();
     if (!isWeaponCode(code)) return;
     Weapon* weapon = p.getWeapon(code);
@@ -120,30 +121,31 @@ void addPlayerWeapon(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void switchWeapon(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 2, [](Player& p, VorbicVariable* a) {
+  withObject(stack, count, parametersOf(BuiltinSwitchWeapon), [](Player& p, VorbicVariable* a) {
     if (isWeaponCode(a[1].getInteger())) p.setEquipment(a[1].getInteger());
   });
 }
 
 // The script names the vertical coordinate first: playerDoAim(id, y, x).
 void playerDoAim(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 3, [](Player& p, VorbicVariable* a) { p.aim(position(a[2]), position(a[1])); });
+  withObject(stack, count, parametersOf(BuiltinPlayerDoAim),
+             [](Player& p, VorbicVariable* a) { p.aim(position(a[2]), position(a[1])); });
 }
 
 void playerDoFire(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 3, [](Player& p, VorbicVariable* a) {
+  withObject(stack, count, parametersOf(BuiltinPlayerDoFire), [](Player& p, VorbicVariable* a) {
     if (Weapon* weapon = p.getCurrentWeapon()) weapon->fire(position(a[1]), position(a[2]));
   });
 }
 
 void playerDoMove(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 3, [](Player& p, VorbicVariable* a) {
+  withObject(stack, count, parametersOf(BuiltinPlayerDoMove), [](Player& p, VorbicVariable* a) {
     p.setAction(PlayerAction{ActionMove, position(a[1]), position(a[2])});
   });
 }
 
 void playerDoStop(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 1, [](Player& p, VorbicVariable*) {
+  withObject(stack, count, parametersOf(BuiltinPlayerDoStop), [](Player& p, VorbicVariable*) {
     p.stopAction();
     p.stopMoving();
     p.stop();
@@ -153,7 +155,7 @@ void playerDoStop(ScriptStack& stack, VorbicVariable&, int count) {
 // Ends for an id that names no fighter, or a fighter no longer alive: one
 // killed on its scripted way would otherwise never finish its order.
 void waitForPlayerAction(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* id = lastArguments(stack, count, 1);
+  VorbicVariable* id = lastArguments(stack, count, parametersOf(BuiltinWaitForPlayerAction));
   if (id == nullptr) return;
   scripts().waitWhile([id] {
     GameWork work;
@@ -163,20 +165,22 @@ void waitForPlayerAction(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void setPlayerAIMode(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject<AIPlayer>(stack, count, 2,
+  withObject<AIPlayer>(stack, count, parametersOf(BuiltinSetPlayerAIMode),
                        [](AIPlayer& p, VorbicVariable* a) { p.setControlMode(a[1].getInteger() != 0); });
 }
 
 void die(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, 1, [](Player& p, VorbicVariable*) { p.die(); });
+  withObject(stack, count, parametersOf(BuiltinDie), [](Player& p, VorbicVariable*) { p.die(); });
 }
 
 void playerX(ScriptStack& stack, VorbicVariable& result, int count) {
-  withObject(stack, count, 1, [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralX()); });
+  withObject(stack, count, parametersOf(BuiltinPlayerX),
+             [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralX()); });
 }
 
 void playerY(ScriptStack& stack, VorbicVariable& result, int count) {
-  withObject(stack, count, 1, [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
+  withObject(stack, count, parametersOf(BuiltinPlayerY),
+             [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
 }
 
 // ---------------------------------------------------------------- speech, robot, control
@@ -199,7 +203,7 @@ void waitForSpeechEnd() {
 
 void say(ScriptStack& stack, VorbicVariable&, int count) {
   bool shown = false;
-  withObject(stack, count, 2, [&shown](Player& p, VorbicVariable* a) {
+  withObject(stack, count, parametersOf(BuiltinSay), [&shown](Player& p, VorbicVariable* a) {
     showSpeech(p.getCentralX(), p.getY(), a[1].getString(), p.getColor());
     shown = true;
   });
@@ -208,7 +212,7 @@ void say(ScriptStack& stack, VorbicVariable&, int count) {
 
 // The robot stands in screen pixels, the box in map pixels.
 void robotSay(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* text = lastArguments(stack, count, 1);
+  VorbicVariable* text = lastArguments(stack, count, parametersOf(BuiltinRobotSay));
   if (text == nullptr) return;
   {
     GameWork work;
@@ -221,7 +225,7 @@ void robotSay(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void showRobot(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* flag = lastArguments(stack, count, 1);
+  VorbicVariable* flag = lastArguments(stack, count, parametersOf(BuiltinShowRobot));
   if (flag == nullptr) return;
   GameWork work;
   if (flag->getInteger() != 0)
@@ -231,7 +235,7 @@ void showRobot(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void lockControl(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* flag = lastArguments(stack, count, 1);
+  VorbicVariable* flag = lastArguments(stack, count, parametersOf(BuiltinLockControl));
   if (flag == nullptr) return;
   GameWork work;
   if (flag->getInteger() != 0)
@@ -251,7 +255,7 @@ int placePresent(PresentBox* box, int x, int y) {
 }
 
 void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
-  VorbicVariable* a = lastArguments(stack, count, 3);
+  VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPresent));
   if (a == nullptr) return;
   GameWork work;
   auto* box = new PresentBox;
@@ -261,7 +265,7 @@ void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
 
 // No picture: nothing is drawn, but the box is touched like any other.
 void addHiddenPresent(ScriptStack& stack, VorbicVariable& result, int count) {
-  VorbicVariable* a = lastArguments(stack, count, 4);
+  VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddHiddenPresent));
   if (a == nullptr) return;
   const int x = position(a[0]), y = position(a[1]), width = extent(a[2]), height = extent(a[3]);
   GameWork work;
@@ -285,7 +289,7 @@ void fadeOut(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeOut,
 
 // Reads the game clock, so that a test standing the clock decides when it ends.
 void delay(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* milliseconds = lastArguments(stack, count, 1);
+  VorbicVariable* milliseconds = lastArguments(stack, count, parametersOf(BuiltinDelay));
   if (milliseconds == nullptr) return;
   const long long end = GameClock::milliseconds() + milliseconds->getInteger();
   for (long long left = end - GameClock::milliseconds(); left > 0 && scripts().mayWait();

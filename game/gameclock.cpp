@@ -9,7 +9,7 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 std::atomic<bool> standing{false};
-std::atomic<int> standingSecond{0};
+std::atomic<long long> standingMilliseconds{0};
 std::atomic<int> runningOffset{0};  // seconds added to the steady clock's count
 
 // Counted from the first reading, which comes before any fuse or drop exists.
@@ -19,22 +19,28 @@ long long steadyMilliseconds() {
 }
 
 int steadySeconds() { return static_cast<int>(steadyMilliseconds() / 1000); }
-}  // namespace
 
-int GameClock::seconds() { return standing ? standingSecond.load() : runningOffset + steadySeconds(); }
+int standingSecond() { return static_cast<int>(standingMilliseconds / 1000); }
 
-long long GameClock::milliseconds() {
-  return standing ? standingSecond * 1000LL : runningOffset * 1000LL + steadyMilliseconds();
-}
-
-void GameClock::set(int second) {
-  standingSecond = second;
+void standAt(long long milliseconds) {
+  standingMilliseconds = milliseconds;
   standing = true;
 }
+}  // namespace
+
+int GameClock::seconds() { return standing ? standingSecond() : runningOffset + steadySeconds(); }
+
+long long GameClock::milliseconds() {
+  return standing ? standingMilliseconds.load() : runningOffset * 1000LL + steadyMilliseconds();
+}
+
+void GameClock::set(int second) { standAt(second * 1000LL); }
+
+void GameClock::setFrame(long long frame) { standAt(frame * 1000 / framesPerSecond); }
 
 void GameClock::run() {
   if (!standing) return;
-  runningOffset = standingSecond - steadySeconds();
+  runningOffset = standingSecond() - steadySeconds();
   standing = false;
 }
 

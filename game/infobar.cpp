@@ -56,8 +56,7 @@ void InfoBar::draw(BITMAP* dest) {
   Player* shown = Game::getInstance().getMainPlayer();
   Weapon* weapon = shown != nullptr ? shown->getCurrentWeapon() : nullptr;
   if (shown != nullptr) copyValues(*shown, weapon);
-  set_trans_blender(0, 0, 0, backdropAlpha);
-  draw_trans_sprite(dest, back, 0, 0);
+  Screen::drawTranslucent(dest, back, 0, 0, backdropAlpha);
   drawBar(dest, blood, healthY, bloodValue);
   drawBar(dest, defend, armourY, defendValue);
   if (weapon != nullptr) drawAmmunition(dest);

@@ -42,6 +42,11 @@ bool InputSystem::initialize() {
   return keyboardReady && mouseReady;
 }
 
+void InputSystem::initializeWithoutDevices() {
+  std::fill(std::begin(eventKey), std::end(eventKey), false);
+  pointerWithoutDevice = true;
+}
+
 void InputSystem::doInput() {
   pollPointer();
   for (const Binding& b : bindings) {
@@ -68,7 +73,13 @@ void InputSystem::pollPointer() {
 // let through); moving it every frame would swallow the moves the player made
 // since the poll.
 void InputSystem::movePointerTo(int x, int y) {
-  if (x != oldMouseX || y != oldMouseY) position_mouse(x, y);
+  if (x == oldMouseX && y == oldMouseY) return;
+  if (!pointerWithoutDevice) {
+    position_mouse(x, y);
+    return;
+  }
+  mouse_x = x;
+  mouse_y = y;
 }
 
 void InputSystem::pressKey(EventAction a) {

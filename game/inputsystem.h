@@ -13,6 +13,10 @@ class InputSystem {
   static constexpr int eventKeyCount = 30;
 
   bool initialize();
+  // No keyboard or mouse is installed: whoever drives the game writes the
+  // library's key[], mouse_b and pointer position itself, and a move of the
+  // pointer is written there too, as the mouse driver's warp would.
+  void initializeWithoutDevices();
   void doInput();
   void pressKey(EventAction a);
   void freeKey(EventAction a);
@@ -25,6 +29,7 @@ class InputSystem {
   void pollPointer();
   void send(EventAction a, bool press, int value);
 
+  bool pointerWithoutDevice = false;
   int oldMouseX = 0;
   int oldMouseY = 0;
   bool eventKey[eventKeyCount] = {};  // per action: whether its control was down at the last poll

@@ -24,6 +24,7 @@ class ObjectSystem {
   void removeDeadObjects();
   void cleanupObjects();
   int getObjectCount() const { return static_cast<int>(objects.size()); }
+  const std::vector<Object*>& getObjects() const { return objects; }
   Object* getObjectById(int id);
 
  private:

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace Zendrik {
@@ -12,7 +14,51 @@ void destroyIfAny(BITMAP*& bitmap) {
   if (bitmap != nullptr) destroy_bitmap(bitmap);
   bitmap = nullptr;
 }
+
+constexpr std::uint32_t maskColour = MASK_COLOR_32;
+
+bool isLinear32(BITMAP* bitmap) { return is_memory_bitmap(bitmap) && bitmap_color_depth(bitmap) == 32; }
+
+// The library's translucency blender on 32-bit pixels: red and blue in one
+// step, green in another, the top byte cleared.
+// `weight` is the blender's alpha plus one, or 0 for alpha 0.
+inline std::uint32_t blendTranslucent(std::uint32_t over, std::uint32_t under, std::uint32_t weight) {
+  std::uint32_t redBlue = ((over & 0xFF00FF) - (under & 0xFF00FF)) * weight / 256 + under;
+  std::uint32_t green = ((over & 0xFF00) - (under & 0xFF00)) * weight / 256 + (under & 0xFF00);
+  return (redBlue & 0xFF00FF) | (green & 0xFF00);
+}
+
+// The part of the sprite at (x, y) that falls inside dest's clipping rectangle.
+struct Overlap {
+  int left, top, right, bottom;  // in dest, right and bottom one past the end
+};
+
+Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
+  const bool clipping = dest->clip != 0;
+  return {std::max(x, clipping ? dest->cl : 0), std::max(y, clipping ? dest->ct : 0),
+          std::min(x + sprite->w, clipping ? dest->cr : dest->w),
+          std::min(y + sprite->h, clipping ? dest->cb : dest->h)};
+}
 }  // namespace
+
+void Screen::drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha) {
+  set_trans_blender(0, 0, 0, alpha);
+  if (!isLinear32(dest) || !isLinear32(sprite) || alpha < 0 || alpha > 255) {
+    draw_trans_sprite(dest, sprite, x, y);
+    return;
+  }
+  const Overlap area = overlapOf(dest, sprite, x, y);
+  const std::uint32_t weight = alpha == 0 ? 0 : alpha + 1;
+  // Without a branch in the row, so that the compiler can blend several pixels at once.
+  for (int row = area.top; row < area.bottom; ++row) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(sprite->line[row - y]) + (area.left - x);
+    auto* to = reinterpret_cast<std::uint32_t*>(dest->line[row]) + area.left;
+    for (int i = 0, n = area.right - area.left; i < n; ++i) {
+      const std::uint32_t blended = blendTranslucent(from[i], to[i], weight);
+      to[i] = from[i] == maskColour ? to[i] : blended;
+    }
+  }
+}
 
 Screen::Screen() = default;
 
@@ -39,24 +85,39 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
     std::printf("Failed to set video mode %d*%d*%d\n", w, h, bitsPerPixel);
     return false;
   }
-  width = w;
-  height = h;
-  bpp = bitsPerPixel;
-  index = 0;
+  takeSize(w, h, bitsPerPixel);
   destroyPages();
   // X11 gives a single full-size video bitmap, so only the visible page is
   // required; the hidden one is made where the driver has room for it.
   vbuffer[visiblePage] = create_video_bitmap(w, h);
   vbuffer[1 - visiblePage] = create_video_bitmap(w, h);
-  mbuffer = create_bitmap(w, h);
   if (vbuffer[visiblePage] == nullptr) {
     std::printf("Failed to create video bitmap.");
     return false;
   }
-  overlay = create_bitmap(w, h);
-  if (overlay != nullptr) clear_to_color(overlay, makecol(0, 0, 0));
+  createMemoryPages();
   show_video_bitmap(vbuffer[visiblePage]);
   return true;
+}
+
+bool Screen::setMemoryMode(int w, int h) {
+  takeSize(w, h, get_color_depth());
+  destroyPages();
+  createMemoryPages();
+  return mbuffer != nullptr;
+}
+
+void Screen::takeSize(int w, int h, int bitsPerPixel) {
+  width = w;
+  height = h;
+  bpp = bitsPerPixel;
+  index = 0;
+}
+
+void Screen::createMemoryPages() {
+  mbuffer = create_bitmap(width, height);
+  overlay = create_bitmap(width, height);
+  if (overlay != nullptr) clear_to_color(overlay, makecol(0, 0, 0));
 }
 
 void Screen::fadeIn() {
@@ -77,8 +138,7 @@ void Screen::copyToVisiblePage() {
 
 void Screen::showWithOverlay(int darkness) {
   if (mbuffer != nullptr && overlay != nullptr) {
-    set_trans_blender(0, 0, 0, darkness);
-    draw_trans_sprite(mbuffer, overlay, 0, 0);
+    drawTranslucent(mbuffer, overlay, 0, 0, darkness);
   }
   copyToVisiblePage();
 }

@@ -11,6 +11,8 @@ enum FadeInOut { Invisible = 0, FadeIn = 1, FadeOut = 2, Visible = 3 };
 
 // The window's pages. Every frame is composed on the memory page and copied to
 // the visible video page once, darkened while a fade to or from black runs.
+// Without a window (the level runner) there is only the memory page: frames are
+// composed and the fades advance just the same, and nothing is shown.
 class Screen {
  public:
   Screen();
@@ -18,7 +20,16 @@ class Screen {
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
+  // What set_trans_blender(0, 0, 0, alpha) and draw_trans_sprite draw:
+  // `sprite` over `dest` at (x, y), translucent, its mask colour left out.
+  // Between two 32-bit memory bitmaps the pixels are blended here, to the same
+  // values, several times faster than the library's call per pixel: the speech
+  // box, the bar's backdrop and the fades are drawn every frame.
+  static void drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha);
+
   bool setVideoMode(int w, int h, int bpp);
+  // The pages without a window, at the library's current colour depth.
+  bool setMemoryMode(int w, int h);
   void flip();
 
   BITMAP* getBufferPage() { return mbuffer; }
@@ -37,6 +48,8 @@ class Screen {
  private:
   void destroyPages();
   void destroyVideoPages();
+  void takeSize(int w, int h, int bitsPerPixel);
+  void createMemoryPages();
   void showWithOverlay(int darkness);
   void copyToVisiblePage();
 

@@ -33,7 +33,7 @@ void isNull(ScriptStack& stack, VorbicVariable& result, int count) {
 }
 
 void command(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* line = lastArguments(stack, count, 1);
+  VorbicVariable* line = lastArguments(stack, count, parametersOf(BuiltinSystem));
   if (line == nullptr) return;
   std::fflush(stdout);
   // Running the command is the point; its exit status is not used.

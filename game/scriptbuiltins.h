@@ -59,6 +59,20 @@ constexpr const char* scriptBuiltinNames[BuiltinCount] = {
     "setPlayerAIMode", "die",          "playerX",      "playerY",
 };
 
+// How many arguments each built-in reads, in the order of the name table: the
+// game's built-ins read them by it, and the authors' check judges calls by it.
+// A call with fewer does nothing. 0 for those that take any number, or none.
+constexpr int scriptBuiltinParameters[BuiltinCount] = {
+    0, 0, 0, 1, 1,  // print isNull message system loadMap
+    6, 1, 2, 0, 0,  // addPlayer showObject setPlayerHealth fadeIn fadeOut
+    1, 0, 3, 2, 3,  // delay endgame addPlayerWeapon switchWeapon playerDoAim
+    3, 3, 1, 2, 1,  // playerDoFire playerDoMove playerDoStop say robotSay
+    1, 1, 1, 3, 4,  // waitForPlayerAction showRobot lockControl addPresent addHiddenPresent
+    2, 1, 1, 1,     // setPlayerAIMode die playerX playerY
+};
+
+constexpr int parametersOf(ScriptBuiltin builtin) { return scriptBuiltinParameters[builtin]; }
+
 using ScriptStack = std::vector<VorbicVariable>;
 
 // A built-in with `wanted` parameters reads them from the top `wanted` entries

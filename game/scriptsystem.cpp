@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "gamebuiltins.h"
+#include "gameclock.h"
 #include "lock.h"
 
 namespace Zendrik {
@@ -11,7 +12,6 @@ namespace Zendrik {
 Game* game = nullptr;
 
 namespace {
-const char* mainScript = "./script/main.fb";
 constexpr int handlerArguments = 3;  // id, x, y
 
 void* threadProcedure(void* data) {
@@ -24,17 +24,24 @@ ScriptSystem::~ScriptSystem() {
   for (ScriptEvent* e : scriptEvents) delete e;
 }
 
-bool ScriptSystem::start() {
+bool ScriptSystem::start(const std::string& file) {
   registerBuiltins(script);
-  bool loaded = script.load(mainScript);
-  if (!loaded) std::printf("Script error: %s\n", script.getLastError().c_str());
+  bool loaded = script.load(file);
+  if (!loaded) {
+    std::printf("Script error: %s\n", script.getLastError().c_str());
+    failed = true;
+  }
   scriptThread = createThread(this, threadProcedure);
   return loaded && scriptThread != nullptr;
 }
 
 void ScriptSystem::runScript() {
+  awaitFirstTurn();
   std::printf("Script thread running \n");
-  if (!script.run("Main")) std::printf("Runtime error: %s\n", script.getLastError().c_str());
+  if (!script.run("Main")) {
+    std::printf("Runtime error: %s\n", script.getLastError().c_str());
+    failed = true;
+  }
   serveEvents();
   std::printf("Script thread ended\n");
   std::fflush(stdout);
@@ -44,9 +51,19 @@ void ScriptSystem::runScript() {
 void ScriptSystem::serveEvents() {
   ScriptEvent event;
   while (mayWait()) {
-    while (mayWait() && takeEvent(event)) handleEvent(event);
-    sleepSlice(waitSlice);
+    while (mayWait() && takeEvent(event)) handleEvent(script, event);
+    sleepSlice(waitSlice, [this] { return hasNoEvent(); });
   }
+}
+
+bool ScriptSystem::hasNoEvent() {
+  std::lock_guard<std::mutex> hold(gameLock);
+  return scriptEvents.empty();
+}
+
+void ScriptSystem::handleQueuedEvents(VorbicScript& engine) {
+  ScriptEvent event;
+  while (takeEvent(event)) handleEvent(engine, event);
 }
 
 bool ScriptSystem::takeEvent(ScriptEvent& event) {
@@ -61,17 +78,18 @@ bool ScriptSystem::takeEvent(ScriptEvent& event) {
 
 // A handler that fails part-way leaves its arguments and frame on the stack;
 // the stack goes back to where it stood, so failed events cannot pile up.
-void ScriptSystem::handleEvent(const ScriptEvent& event) {
-  std::vector<VorbicVariable>& stack = script.getRuntimeStack();
+void ScriptSystem::handleEvent(VorbicScript& engine, const ScriptEvent& event) {
+  std::vector<VorbicVariable>& stack = engine.getRuntimeStack();
   const size_t size = stack.size();
   for (int value : {event.id, event.x, event.y}) stack.emplace_back().setInteger(value);
   std::string name = event.event;
   VorbicScript::toUpperString(name);
   try {
-    script.invokeFunction(name, handlerArguments);
+    engine.invokeFunction(name, handlerArguments);
   } catch (const VorbicRuntimeException& e) {
     std::printf("%s(%d): %s : %s\n", e.getFunction().c_str(), e.getLine(), e.getError().c_str(),
                 e.getDetail().c_str());
+    failed = true;
   }
   stack.resize(size);
 }
@@ -91,9 +109,60 @@ bool ScriptSystem::mayWait() const {
   return !stopping && game != nullptr && game->isRunning();
 }
 
-void ScriptSystem::sleepSlice(std::chrono::milliseconds wanted) {
+// Taking turns the slice is not cut: only `stop` ends a wait early, and it
+// wakes the thread itself.
+void ScriptSystem::sleepSlice(std::chrono::milliseconds wanted, std::function<bool()> stillWaiting) {
   std::unique_lock<std::mutex> hold(stateMutex);
-  stateChanged.wait_for(hold, std::min(wanted, waitSlice), [this] { return stopping; });
+  if (takingTurns)
+    yieldTurn(hold, wanted, std::move(stillWaiting));
+  else
+    stateChanged.wait_for(hold, std::min(wanted, waitSlice), [this] { return stopping; });
+}
+
+void ScriptSystem::takeTurnsWithFrames() {
+  std::lock_guard<std::mutex> hold(stateMutex);
+  takingTurns = true;
+}
+
+void ScriptSystem::awaitFirstTurn() {
+  std::unique_lock<std::mutex> hold(stateMutex);
+  stateChanged.wait(hold, [this] { return !takingTurns || scriptsTurn || stopping; });
+}
+
+void ScriptSystem::yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted,
+                             std::function<bool()> condition) {
+  wakeAt = GameClock::milliseconds() + wanted.count();
+  stillWaiting = std::move(condition);
+  scriptsTurn = false;
+  stateChanged.notify_all();
+  stateChanged.wait(hold, [this] { return scriptsTurn || stopping; });
+  stillWaiting = nullptr;
+}
+
+// The condition takes the game lock, and is never tested holding stateMutex;
+// the script thread, waiting for its turn, leaves it alone meanwhile.
+bool ScriptSystem::isStillWaiting(std::unique_lock<std::mutex>& hold) {
+  if (!stillWaiting) return false;
+  hold.unlock();
+  const bool holds = stillWaiting();
+  hold.lock();
+  return holds;
+}
+
+bool ScriptSystem::giveTurn() {
+  std::unique_lock<std::mutex> hold(stateMutex);
+  if (scriptThread == nullptr || ended || stopping || GameClock::milliseconds() < wakeAt) return true;
+  if (isStillWaiting(hold)) {
+    wakeAt = GameClock::milliseconds() + waitSlice.count();
+    return true;
+  }
+  scriptsTurn = true;
+  stateChanged.notify_all();
+  if (stateChanged.wait_for(hold, turnPatience, [this] { return !scriptsTurn || ended; })) return true;
+  std::printf("The script ran %d s of wall time without waiting for the game\n",
+              static_cast<int>(turnPatience.count()));
+  failed = true;
+  return false;
 }
 
 void ScriptSystem::markEnded() {
@@ -112,6 +181,9 @@ bool ScriptSystem::stop() {
   const auto begun = std::chrono::steady_clock::now();
   {
     std::lock_guard<std::mutex> hold(stateMutex);
+    // A script taking turns is waiting for frames that will not come: it ends
+    // where it waits, as the game would leave it, without running on.
+    if (takingTurns) script.requestStop();
     stopping = true;
     stateChanged.notify_all();
   }

@@ -14,6 +14,18 @@
 // and end as soon as the game no longer runs or `stop` has begun, which wakes
 // them at once.
 //
+// Turns. The level runner wants a run that repeats exactly and goes as fast as
+// the machine allows, so under it (`takeTurnsWithFrames`) the script thread
+// never runs beside the frames: the runner stands the game clock on each
+// frame's start and calls `giveTurn`, and the script code runs until it waits,
+// when it hands the turn back and names the game time it waits for (a slice,
+// or the rest of a delay). Turns are only given once the clock has reached that
+// time, so a wait lasts the game time it asks for, and the frames and the
+// script code always meet in the same order. While a wait's condition (a
+// speech box up, no event queued) still holds at a slice's end, the frames
+// look at it themselves and go on without a turn: the script code would do
+// nothing but look, and each turn costs two switches between threads.
+//
 // Shutdown. `stop` is called once the main loop has ended. It wakes the
 // waits, lets the running script code go on for a short grace, so that plain
 // statements after `endgame` still run, then asks the engine to stop between
@@ -24,9 +36,11 @@
 #ifndef ZENDRIK_SCRIPTSYSTEM_H
 #define ZENDRIK_SCRIPTSYSTEM_H
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -58,6 +72,10 @@ class ScriptSystem {
   static constexpr std::chrono::milliseconds stopGrace{200};
   // How long `stop` waits in all before it gives the thread up.
   static constexpr std::chrono::milliseconds stopPatience{700};
+  // How long a turn may run before the runner gives up on it: script code that
+  // never waits would otherwise hold the frames for ever.
+  static constexpr std::chrono::seconds turnPatience{20};
+  static constexpr const char* mainScript = "./script/main.fb";
 
   ScriptSystem() = default;
   ~ScriptSystem();
@@ -66,7 +84,14 @@ class ScriptSystem {
 
   // False when the main script failed to load or the thread failed to start;
   // the game goes on either way.
-  bool start();
+  bool start(const std::string& file = mainScript);
+  // Before `start`: the script thread takes turns with the frames.
+  void takeTurnsWithFrames();
+  // Lets the script code run until it waits for a later game time than the
+  // clock's, or ends. False when the turn outran `turnPatience`.
+  bool giveTurn();
+  // Whether the main script failed to load, or script code stopped on an error.
+  bool hasFailed() const { return failed; }
   // True when no thread runs any longer; false when it could not be ended in
   // time and was left running.
   bool stop();
@@ -79,22 +104,33 @@ class ScriptSystem {
 
   // The body of the script thread.
   void runScript();
+  // Hands every queued event to its handler in `engine` as the thread does,
+  // until none is left; for code that runs a level script without the thread.
+  void handleQueuedEvents(VorbicScript& engine);
 
   // Whether script code that waits for the game should go on waiting.
   bool mayWait() const;
-  // Sleeps `wanted`, at most one slice, cut short when stop begins.
-  void sleepSlice(std::chrono::milliseconds wanted);
+  // Sleeps `wanted`, at most one slice, cut short when stop begins. Taking
+  // turns, it gives the frames the game time `wanted` and then, for as long
+  // as `stillWaiting` holds at a slice's end, one slice more: the frames look
+  // in place of this thread, which would only have looked and slept again.
+  void sleepSlice(std::chrono::milliseconds wanted, std::function<bool()> stillWaiting = nullptr);
   // Sleeps slice by slice while `holds()` is true and waiting may go on.
   template <typename Condition>
   void waitWhile(Condition holds) {
-    while (mayWait() && holds()) sleepSlice(waitSlice);
+    while (mayWait() && holds()) sleepSlice(waitSlice, holds);
   }
 
  private:
   bool takeEvent(ScriptEvent& event);
-  void handleEvent(const ScriptEvent& event);
+  void handleEvent(VorbicScript& engine, const ScriptEvent& event);
   void serveEvents();
   void markEnded();
+  void awaitFirstTurn();
+  void yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted,
+                 std::function<bool()> stillWaiting);
+  bool isStillWaiting(std::unique_lock<std::mutex>& hold);
+  bool hasNoEvent();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
   void* scriptThread = nullptr;
@@ -107,6 +143,11 @@ class ScriptSystem {
   std::condition_variable stateChanged;
   bool stopping = false;
   bool ended = false;
+  bool takingTurns = false;
+  bool scriptsTurn = false;
+  long long wakeAt = 0;  // game-clock milliseconds the script waits for, taking turns
+  std::function<bool()> stillWaiting;  // and the wait's condition, if it has one
+  std::atomic<bool> failed{false};
 };
 
 }  // namespace Zendrik

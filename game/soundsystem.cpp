@@ -30,8 +30,12 @@ const SoundFile soundTable[] = {
 
 SoundSystem::~SoundSystem() { cleanup(); }
 
-bool SoundSystem::initialize() {
-  if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, "") != 0) return false;
+bool SoundSystem::initialize() { return initialize(DIGI_AUTODETECT, MIDI_AUTODETECT); }
+
+bool SoundSystem::initializeSilent() { return initialize(DIGI_NONE, MIDI_NONE); }
+
+bool SoundSystem::initialize(int digitalDriver, int midiDriver) {
+  if (install_sound(digitalDriver, midiDriver, "") != 0) return false;
   pan = 128;
   pitch = 1000;
   volume = 255;

@@ -17,6 +17,8 @@ class SoundSystem {
   SoundSystem& operator=(const SoundSystem&) = delete;
 
   bool initialize();
+  // The library's silent drivers: every sound loads and plays nothing.
+  bool initializeSilent();
   Sound* addSound(const std::string& name, const std::string& file);
   Sound* getSound(const std::string& name) const;
   void playSound(const std::string& name);
@@ -25,6 +27,8 @@ class SoundSystem {
   void cleanup();
 
  private:
+  bool initialize(int digitalDriver, int midiDriver);
+
   int pan = 128;
   int pitch = 1000;
   int volume = 255;

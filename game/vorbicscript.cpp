@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -254,6 +255,15 @@ static const struct OperatorPriority {
     {"(", 99, TokenLeftRoundBracket},
 };
 
+// The first row of the operator table for an operator's text, or null. The
+// first letter turns away nearly every row without a whole comparison.
+static const OperatorPriority* findOperator(const std::string& op) {
+  for (const auto& row : opPriority) {
+    if (row.op[0] == op[0] && op == row.op) return &row;
+  }
+  return nullptr;
+}
+
 // ================================================================ syntax tree and errors
 
 VorbicSyntaxNode::VorbicSyntaxNode(VorbicSyntaxNode* parent) : VorbicSyntaxNode(parent, nullptr, nullptr, 0, "") {}
@@ -448,7 +458,11 @@ bool VorbicScript::load(const std::string& file) {
       return false;
     }
     filesBeingParsed.push_back(resolved);
-    ScopeExit leave([this] { filesBeingParsed.pop_back(); });
+    fileNamesBeingParsed.push_back(&fileNames.emplace_back(file));
+    ScopeExit leave([this] {
+      filesBeingParsed.pop_back();
+      fileNamesBeingParsed.pop_back();
+    });
     return parseSource(std::move(text));
   } catch (const std::bad_alloc&) {
     setLastError(errorText::outOfMemory, file, -1);
@@ -559,15 +573,20 @@ void VorbicScript::addToken(int line, const std::string& value) {
   } else {
     std::string word = value;
     toUpperString(word);
-    int type = TokenSymbol;
-    for (const auto& row : tokenStrings) {
-      if (word == row.value) {
-        type = row.token;
-        break;
-      }
-    }
-    queue.push_back({line, type, word});
+    queue.push_back({line, keywordKind(word), std::move(word)});
   }
+}
+
+// The kind of the first row of the keyword table whose text the word is, else
+// a name. The rows are hashed once: every word of every script is looked up.
+int VorbicScript::keywordKind(const std::string& word) {
+  static const std::unordered_map<std::string, int> kinds = [] {
+    std::unordered_map<std::string, int> table;
+    for (const auto& row : tokenStrings) table.emplace(row.value, row.token);
+    return table;
+  }();
+  const auto found = kinds.find(word);
+  return found != kinds.end() ? found->second : TokenSymbol;
 }
 
 VorbicToken& VorbicScript::getToken() {
@@ -1093,10 +1112,8 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
 // ================================================================ expression parser
 
 int VorbicScript::getOperatorPriority(const std::string& op) {
-  for (const auto& row : opPriority) {
-    if (op == row.op) return row.pri;
-  }
-  return -1;
+  const OperatorPriority* row = findOperator(op);
+  return row != nullptr ? row->pri : -1;
 }
 
 // The working state of one expression: the operands and the pending operators
@@ -1241,9 +1258,8 @@ VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
 // An operation node, or its value when both operands are constants.
 VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
                                                int line, int sourceLine) {
-  const auto row = std::find_if(std::begin(opPriority), std::end(opPriority),
-                                [&](const OperatorPriority& r) { return op == r.op; });
-  if (row == std::end(opPriority)) syntaxError("Internal error: failed to determine the operator", op, line);
+  const OperatorPriority* row = findOperator(op);
+  if (row == nullptr) syntaxError("Internal error: failed to determine the operator", op, line);
 
   if (left->type == VorbicConst && right->type == VorbicConst) return fold(row->opCode, left, right, sourceLine);
   return makeOperation(row->opCode, left, right, line, sourceLine);
@@ -1294,6 +1310,7 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
     entry = functions.emplace(p->symbolName, placeholder).first;
   }
   p->expression = entry->second;
+  callSites.push_back({fileNamesBeingParsed.empty() ? &noFileName : fileNamesBeingParsed.back(), p});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {

@@ -50,7 +50,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------- values
@@ -239,6 +242,50 @@ class VorbicRuntimeException {
 
 // ---------------------------------------------------------------- the engine
 
+// Storage whose elements never move and live as long as it does, taken a
+// block at a time: a deque would take a syntax node, larger than its blocks,
+// from the allocator one by one, and give each back one by one.
+template <typename T>
+class VorbicArena {
+ public:
+  VorbicArena() = default;
+  ~VorbicArena() {
+    for (size_t i = 0; i < count; ++i) element(i)->~T();
+  }
+  VorbicArena(const VorbicArena&) = delete;
+  VorbicArena& operator=(const VorbicArena&) = delete;
+
+  template <typename... Arguments>
+  T& emplace_back(Arguments&&... arguments) {
+    if (count == blocks.size() * blockSize) {
+      std::unique_ptr<Slot[]> block(new Slot[blockSize]);  // left uninitialised
+      blocks.push_back(std::move(block));
+    }
+    T* made = new (element(count)) T(std::forward<Arguments>(arguments)...);
+    ++count;
+    return *made;
+  }
+  size_t size() const { return count; }
+
+ private:
+  static constexpr size_t blockSize = 256;  // elements
+  struct Slot {
+    alignas(T) unsigned char bytes[sizeof(T)];
+  };
+  T* element(size_t i) { return reinterpret_cast<T*>(blocks[i / blockSize][i % blockSize].bytes); }
+
+  std::vector<std::unique_ptr<Slot[]>> blocks;
+  size_t count = 0;
+};
+
+// Where a call was written: the file as `load` was given it (empty for text
+// given to `parse`), kept by the engine, and the call node, whose `sourceLine`
+// is the call's line.
+struct VorbicCallSite {
+  const std::string* file;
+  const VorbicSyntaxNode* call;
+};
+
 class VorbicScript {
  public:
   VorbicScript();
@@ -254,6 +301,11 @@ class VorbicScript {
   VorbicVariable invokeFunction(const std::string& name, int paraCount);
   std::vector<VorbicVariable>& getRuntimeStack() { return runtimeStack; }
   static void toUpperString(std::string& str);
+
+  // For tools that check scripts: every call parsed, in order of parsing. A
+  // call's `expression` is its function's node: a host function is a
+  // VorbicExternal node, a name called but never defined a placeholder of line -1.
+  const std::vector<VorbicCallSite>& getCallSites() const { return callSites; }
 
   // Asks the running script to end: every statement from now on returns at
   // once, so the call chain unwinds and `run` returns. Safe from any thread.
@@ -279,6 +331,7 @@ class VorbicScript {
   bool parseSource(std::string text);
   void lex(const std::string& code);
   void addToken(int line, const std::string& value);
+  static int keywordKind(const std::string& word);
   VorbicToken& getToken();
   void popToken();
 
@@ -366,11 +419,15 @@ class VorbicScript {
   std::string lastError;
   std::vector<VorbicVariable> runtimeStack;
 
-  std::deque<VorbicSyntaxNode> nodeArena;
-  std::deque<VorbicVariable> variableArena;
+  VorbicArena<VorbicSyntaxNode> nodeArena;
+  VorbicArena<VorbicVariable> variableArena;
   std::vector<VorbicSyntaxNode*> spareNodes;   // taken back by constant folding
   std::vector<VorbicVariable*> spareVariables;
   std::vector<std::string> filesBeingParsed;  // resolved paths of the chain of imports
+  std::deque<std::string> fileNames;                     // every file loaded, as `load` was given it
+  std::vector<const std::string*> fileNamesBeingParsed;  // the chain of imports in `fileNames`
+  const std::string noFileName;
+  std::vector<VorbicCallSite> callSites;
   size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;

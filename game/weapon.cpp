@@ -15,6 +15,17 @@ constexpr float fullTurnRadians = 6.2831852f;
 constexpr int quarterTurn = 64;  // angle units
 constexpr int halfTurn = 128;
 constexpr int fullTurn = 256;
+
+// What the library's rotate_sprite and rotate_sprite_v_flip draw: the picture
+// turned about its centre, its top-left corner at (left, top). Their inline
+// versions shift the corner left by 16 bits, which is undefined for a negative
+// one, as a fighter's weapon has left of or above the view; here it is multiplied.
+void drawTurned(BITMAP* dest, BITMAP* picture, int left, int top, int angle, bool flipped) {
+  constexpr fixed one = 0x10000;
+  dest->vtable->pivot_scaled_sprite_flip(dest, picture, left * one + picture->w * one / 2,
+                                         top * one + picture->h * one / 2, picture->w * one / 2,
+                                         picture->h * one / 2, itofix(angle), one, flipped);
+}
 }  // namespace
 
 Weapon::Weapon(Player* owner, const std::string& name) : owner(owner) {
@@ -128,19 +139,21 @@ void Weapon::reloadAudibly(const char* sound) {
   Weapon::reload();
 }
 
+// Turned about its centre, the picture stays within its half-diagonal of it.
+bool Weapon::mayReach(const BITMAP* dest, int x, int y) const {
+  long long reach = bitmap->w + bitmap->h;
+  return x + reach >= 0 && y + reach >= 0 && x - reach <= dest->w && y - reach <= dest->h;
+}
+
 // Pointing into the left half, the picture is flipped so that it is not drawn
-// upside down. The library's rotate_sprite shifts the position left, which is
-// undefined for a fighter partly off the left of the screen; its drawing
-// function takes the same position in fixed point, made here by multiplying.
+// upside down. Weapons that cannot reach the page are skipped: the library's
+// fixed-point position would wrap a far-off one round onto it.
 void Weapon::draw(BITMAP* dest, int x, int y) {
-  if (bitmap == nullptr) return;
-  constexpr fixed one = 0x10000;
+  if (bitmap == nullptr || !mayReach(dest, x, y)) return;
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
-  fixed halfWidth = bitmap->w * one / 2, halfHeight = bitmap->h * one / 2;
-  dest->vtable->pivot_scaled_sprite_flip(dest, bitmap, left * one + halfWidth, top * one + halfHeight, halfWidth,
-                                         halfHeight, itofix(angle), one, pointsLeft);
+  drawTurned(dest, bitmap, left, top, angle, pointsLeft);
 }
 
 }  // namespace Zendrik

@@ -74,6 +74,7 @@ class Weapon : public Object {
  private:
   void finishReload();
   bool isMainPlayersCurrent() const;
+  bool mayReach(const BITMAP* dest, int x, int y) const;
 };
 
 }  // namespace Zendrik

@@ -20,3 +20,18 @@ TEST(GameClockTest, StandsWhereItIsSetAndRunsOnFromThere) {
   GameClock::set(running);
   GameClock::run();
 }
+
+TEST(GameClockTest, StandsOnTheStartOfAFrameOfGameTime) {
+  struct Case {
+    long long frame;
+    long long milliseconds;
+    int seconds;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{1, 16, 0}, Case{6, 100, 0}, Case{59, 983, 0}, Case{90, 1500, 1},
+                        Case{36000, 600000, 600}}) {
+    GameClock::setFrame(c.frame);
+    EXPECT_EQ(GameClock::milliseconds(), c.milliseconds) << "frame " << c.frame;
+    EXPECT_EQ(GameClock::seconds(), c.seconds) << "frame " << c.frame;
+  }
+  GameClock::run();
+}

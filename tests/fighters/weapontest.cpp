@@ -187,3 +187,23 @@ TEST_F(WeaponTest, PointingLeftDrawsThePictureFlipped) {
   }
   destroy_bitmap(page);
 }
+
+// The picture's position reaches the library in 16.16 fixed point: a weapon
+// 65536 pixels away must not wrap round onto the page, and one hanging over
+// the page's left edge still shows its part on it.
+TEST_F(WeaponTest, APictureOffThePageDrawsOnlyWhatLiesOnIt) {
+  PacedWeapon w(owner);
+  BITMAP* page = create_bitmap(60, 60);
+  const Rgb black{0, 0, 0}, red{255, 0, 0};
+  for (int far : {65536 + 30, -65536 + 30, INT_MAX, INT_MIN}) {
+    clear_to_color(page, makecol(0, 0, 0));
+    w.draw(page, far, 30);
+    w.draw(page, 30, far);
+    for (int x = 0; x < 60; x += 5)
+      for (int y = 0; y < 60; y += 5) ASSERT_EQ(pixelAt(page, x, y), black) << far << " at " << x << ", " << y;
+  }
+  clear_to_color(page, makecol(0, 0, 0));
+  w.draw(page, 2, 3);
+  EXPECT_EQ(pixelAt(page, 5, 0), red);
+  destroy_bitmap(page);
+}

@@ -257,6 +257,30 @@ TEST_F(BuiltinTest, FewerArgumentsThanListedDoNothingAndLeaveTheCallersLocalsAlo
   }
 }
 
+// Without the script thread, as a runner or a fuzz target runs a level.
+TEST_F(BuiltinTest, QueuedEventsGoToTheGivenScriptsHandlersInTheOrderRaised) {
+  ASSERT_TRUE(load("FUNCTION Main()\nEND FUNCTION\n"
+                   "FUNCTION OnKill(id, x, y)\nprint \"kill \", id, \" \", x, \" \", y, \"\\n\"\nEND FUNCTION\n"
+                   "FUNCTION OnPresent(id, x, y)\nprint \"present \", id, \"\\n\"\nEND FUNCTION\n"));
+  Zendrik::ScriptSystem& scripts = game().getScriptSystem();
+  // Earlier tests may have left events; a map load keeps them.
+  testing::internal::CaptureStdout();
+  scripts.handleQueuedEvents(*script);
+  testing::internal::GetCapturedStdout();
+  scripts.raise("OnKill", 1, 10, -1);
+  scripts.raise("OnPresent", 2, 0, 0);
+  scripts.raise("OnNoHandler", 3, 0, 0);
+  scripts.raise("OnKill", 4, 40, -4);
+  testing::internal::CaptureStdout();
+  scripts.handleQueuedEvents(*script);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.find("kill 1 10 -1\npresent 2\n"), 0u) << printed;
+  EXPECT_NE(printed.find("ONNOHANDLER"), std::string::npos) << printed;
+  EXPECT_EQ(printed.substr(printed.size() - 13), "kill 4 40 -4\n") << printed;
+  EXPECT_TRUE(scripts.getScriptEvents().empty());
+  EXPECT_TRUE(script->getRuntimeStack().empty());
+}
+
 namespace {
 class WaitTest : public BuiltinTest {
  protected:

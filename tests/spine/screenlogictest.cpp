@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "screen.h"
 
 TEST(Screen, ReportsAModeThatCannotBeSet) {
@@ -16,4 +19,51 @@ TEST(Screen, StartsInvisible) {
   Zendrik::Screen screen;
   EXPECT_EQ(screen.getFadeMode(), Zendrik::Invisible);
   screen.flip();  // nothing to show and nowhere to show it: must not fail
+}
+
+namespace {
+std::uint32_t& pixelOf(BITMAP* b, int x, int y) { return reinterpret_cast<std::uint32_t*>(b->line[y])[x]; }
+
+// Random pixels, top byte included, with every seventh of the sprite's the mask colour.
+void fillRandomly(BITMAP* b, bool withMask) {
+  for (int y = 0; y < b->h; ++y)
+    for (int x = 0; x < b->w; ++x)
+      pixelOf(b, x, y) = withMask && (x + y) % 7 == 0 ? MASK_COLOR_32
+                                                      : static_cast<std::uint32_t>(std::rand()) << 16 ^ std::rand();
+}
+}  // namespace
+
+// The blend done here must give exactly the library's pixels, wherever the
+// sprite lies against the clipping rectangle.
+TEST(Screen, DrawsTranslucentlyAsTheLibraryDoes) {
+  set_color_depth(32);
+  BITMAP* sprite = create_bitmap(40, 30);
+  BITMAP* ours = create_bitmap(100, 80);
+  BITMAP* library = create_bitmap(100, 80);
+  struct Case {
+    int x, y;
+    bool clipRect;
+  };
+  const Case cases[] = {{10, 10, false}, {-15, -20, false}, {75, 60, false}, {-50, 0, false},
+                        {0, 90, false},  {5, 5, true},     {50, 40, true}};
+  std::srand(7);
+  for (const Case& c : cases) {
+    for (int alpha = 0; alpha < 256; alpha += c.x == 10 ? 1 : 51) {
+      fillRandomly(sprite, true);
+      fillRandomly(ours, false);
+      set_clip_rect(library, 0, 0, library->w - 1, library->h - 1);
+      blit(ours, library, 0, 0, 0, 0, ours->w, ours->h);
+      if (c.clipRect)
+        for (BITMAP* page : {ours, library}) set_clip_rect(page, 20, 15, 69, 54);
+      Zendrik::Screen::drawTranslucent(ours, sprite, c.x, c.y, alpha);
+      set_clip_rect(ours, 0, 0, ours->w - 1, ours->h - 1);
+      set_trans_blender(0, 0, 0, alpha);
+      draw_trans_sprite(library, sprite, c.x, c.y);
+      int differing = 0;
+      for (int y = 0; y < ours->h; ++y)
+        for (int x = 0; x < ours->w; ++x) differing += pixelOf(ours, x, y) != pixelOf(library, x, y);
+      EXPECT_EQ(differing, 0) << "at " << c.x << ", " << c.y << (c.clipRect ? " clipped" : "") << ", alpha " << alpha;
+    }
+  }
+  for (BITMAP* b : {sprite, ours, library}) destroy_bitmap(b);
 }

@@ -30,14 +30,12 @@ namespace {
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
-std::string command(const std::string& folder, const std::string& arguments) {
-  return "cd '" + folder + "' && '" VORBIC_PROGRAM "' " + arguments + " 2>/dev/null";
+std::string command(const std::string& folder, const std::string& arguments, const char* errors = "2>/dev/null") {
+  return "cd '" + folder + "' && '" VORBIC_PROGRAM "' " + arguments + " " + errors;
 }
 
-}  // namespace
-
-ScriptResult ScriptFolder::vorbic(const std::string& arguments) const {
-  FILE* pipe = popen(command(folder, arguments).c_str(), "r");
+ScriptResult outputOf(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot start vorbic");
   ScriptResult result{"", -1};
   char buffer[4096];
@@ -45,6 +43,14 @@ ScriptResult ScriptFolder::vorbic(const std::string& arguments) const {
   while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
   result.exitCode = exitCode(pclose(pipe));
   return result;
+}
+
+}  // namespace
+
+ScriptResult ScriptFolder::vorbic(const std::string& arguments) const { return outputOf(command(folder, arguments)); }
+
+ScriptResult ScriptFolder::vorbicWithFindings(const std::string& arguments) const {
+  return outputOf(command(folder, arguments, "2>&1"));
 }
 
 ScriptResult ScriptFolder::vorbic(const std::string& arguments, const std::string& input) const {

@@ -24,6 +24,8 @@ class ScriptFolder {
   void write(const std::string& name, const std::string& text) const;
   // `arguments` follow the program name, e.g. "check main.fb".
   ScriptResult vorbic(const std::string& arguments) const;
+  // The same with the standard error (where `check` writes its findings) after the output.
+  ScriptResult vorbicWithFindings(const std::string& arguments) const;
   // The same with `input` written to the program through a pipe on its standard input.
   ScriptResult vorbic(const std::string& arguments, const std::string& input) const;
 

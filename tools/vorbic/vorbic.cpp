@@ -1,20 +1,39 @@
 // vorbic: checks and runs level scripts outside the game.
 //
-//   vorbic check FILE             parses FILE with its imports
-//   vorbic run FILE [FUNCTION]    parses FILE and runs FUNCTION (default Main)
+//   vorbic check [--content DIR] FILE   parses FILE with its imports and checks
+//                                       it against the content in DIR (default:
+//                                       the working folder)
+//   vorbic run FILE [FUNCTION]          parses FILE and runs FUNCTION (default Main)
 //
 // Every built-in name of the game is registered, so that a script checks
 // exactly as the game parses it. In `run`, the built-ins that need no game
 // work (message writes to the standard output); the others do nothing.
+//
+// `check` works in the content folder, as the game works in its own: imports
+// and content resolve there. It prints the game's "Script error: " line for a
+// failed parse on the standard output, as the game does, then one line per
+// finding (scriptcheck.h) on the standard error, as compilers do, and exits 1
+// when any finding is an error.
+
+#include <allegro.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "scriptbuiltins.h"
+#include "scriptcheck.h"
 #include "vorbicscript.h"
 
 namespace {
@@ -29,7 +48,7 @@ void message(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 void delay(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* milliseconds = Zendrik::lastArguments(stack, count, 1);
+  VorbicVariable* milliseconds = Zendrik::lastArguments(stack, count, Zendrik::parametersOf(Zendrik::BuiltinDelay));
   if (milliseconds == nullptr) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, milliseconds->getInteger())));
 }
@@ -53,30 +72,111 @@ VorbicHostFunction hostFunction(int builtin) {
   }
 }
 
+// A long script's syntax tree takes tens of megabytes, which the check writes
+// once: faulted in as huge pages instead of thousands of small ones, that is
+// a good part of the check's time. The heap grows by the reserve in one step,
+// asked to be backed by huge pages, and is not given back while the check runs.
+void preferHugePages() {
+  constexpr size_t hugePage = 2 << 20;  // bytes
+  constexpr size_t reserve = 30 << 20;  // below the largest mapping threshold malloc takes
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * reserve));
+  const auto start = reinterpret_cast<uintptr_t>(sbrk(0));
+  void* volatile grown = std::malloc(reserve);  // kept, or the compiler drops the pair
+  std::free(grown);
+  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+  const uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 int usage() {
-  std::fprintf(stderr, "usage: vorbic check FILE\n       vorbic run FILE [FUNCTION]\n");
+  std::fprintf(stderr, "usage: vorbic check [--content DIR] FILE\n       vorbic run FILE [FUNCTION]\n");
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 3) return usage();
-  const std::string mode = argv[1];
-  const bool running = mode == "run";
-  if (!running && (mode != "check" || argc != 3)) return usage();
-  if (running && argc > 4) return usage();
-
-  VorbicScript script;
+void registerBuiltins(VorbicScript& script) {
   for (int builtin = 0; builtin < Zendrik::BuiltinCount; ++builtin) {
     script.addFunction(Zendrik::scriptBuiltinNames[builtin], hostFunction(builtin));
   }
-  bool sound = script.load(argv[2]);
+}
+
+int run(const std::string& file, const std::string& function) {
+  VorbicScript script;
+  registerBuiltins(script);
+  bool sound = script.load(file);
   if (!sound) std::printf("Script error: %s\n", script.getLastError().c_str());
-  if (running && !script.run(argc == 4 ? argv[3] : "Main")) {
+  if (!script.run(function)) {
     std::printf("Runtime error: %s\n", script.getLastError().c_str());
     sound = false;
   }
   std::fflush(stdout);
   return sound ? 0 : 1;
+}
+
+std::vector<Finding> inFileOrder(std::vector<Finding> found) {
+  std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+    return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+  });
+  return found;
+}
+
+std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+  if (!script.load(file)) {
+    std::printf("Script error: %s\n", script.getLastError().c_str());
+    std::vector<Finding> found = parseErrorFindings(script.getLastError(), file);
+    if (!found.empty()) return found;
+    // Only names were left undefined: every call parsed is whole.
+    found = undefinedCalls(script);
+    for (Finding& finding : builtinCallFindings(script)) found.push_back(std::move(finding));
+    return inFileOrder(std::move(found));
+  }
+  return builtinCallFindings(script);
+}
+
+int check(const std::string& contentFolder, const std::string& shownFile) {
+  std::string file = shownFile;
+  std::error_code error;
+  if (!contentFolder.empty()) {
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    std::filesystem::current_path(contentFolder, error);
+    if (error) {
+      std::fprintf(stderr, "vorbic: cannot work in the content folder %s\n", contentFolder.c_str());
+      return 2;
+    }
+    file = absolute.string();
+  }
+  preferHugePages();
+  // Only the bitmap loader is used: no display, keyboard or sound.
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+    std::fprintf(stderr, "vorbic: cannot initialise the game library: %s\n", allegro_error);
+    return 2;
+  }
+  set_color_depth(32);
+  // Never freed: the process ends once the findings are out, and tearing a
+  // long script's tree down node by node would take a good part of the check.
+  auto* script = new VorbicScript;
+  registerBuiltins(*script);
+  bool clean = true;
+  std::vector<Finding> found = findings(*script, file);
+  std::fflush(stdout);
+  for (Finding& finding : found) {
+    if (finding.file == file) finding.file = shownFile;
+    std::fprintf(stderr, "%s\n", findingLine(finding).c_str());
+    clean = clean && !finding.error;
+  }
+  std::fflush(stderr);
+  std::_Exit(clean ? 0 : 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() >= 2 && arguments[0] == "run" && arguments.size() <= 3)
+    return run(arguments[1], arguments.size() == 3 ? arguments[2] : "Main");
+  if (arguments.size() == 2 && arguments[0] == "check" && arguments[1].rfind("--", 0) != 0)
+    return check("", arguments[1]);
+  if (arguments.size() == 4 && arguments[0] == "check" && arguments[1] == "--content")
+    return check(arguments[2], arguments[3]);
+  return usage();
 }

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Time from launch to the first frame shown: the game with the demo's
+content beside the floor program (floorwindow.cpp), which only opens the
+window and shows one frame, and beside the floor program that also installs
+keyboard, mouse and sound first, as the game does. They run in turn on one
+display, so that all see the same machine; each run ends once its first
+frame is shown. The game runs once more in the C locale: the library's
+keyboard set-up opens the X input method, whose compose table for a UTF-8
+locale takes most of the difference to the floor.
+
+The first frame is the first whole page copied onto the screen, as the frame
+shim (bench/support/frameshim.c) notes it; for the game that is the first
+frame of the fade-in, after the main script has loaded the map and placed the
+fighters. Run it on a display with the stand-in message box first on PATH:
+    tests/support/withdisplay.sh bench/startup/startup.py [build folder] [runs]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TIMEOUT_S = 60
+
+
+def first_frame_ms(command, folder, locale, shim, log):
+    env = dict(os.environ, ZENDRIK_FRAME_LOG=log, LD_PRELOAD=shim)
+    if locale:
+        env["LC_ALL"] = locale
+    if os.path.exists(log):
+        os.remove(log)
+    launched = time.monotonic_ns()
+    process = subprocess.Popen(command, cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + TIMEOUT_S
+        while time.monotonic() < deadline:
+            if os.path.exists(log):
+                with open(log) as f:
+                    line = f.readline()
+                if line.endswith("\n"):
+                    return (int(line.split()[0]) - launched) / 1e6
+            if process.poll() is not None:
+                raise RuntimeError("%s ended before its first frame" % command[0])
+            time.sleep(0.001)
+        raise RuntimeError("%s showed no frame within %d s" % (command[0], TIMEOUT_S))
+    finally:
+        process.kill()
+        process.wait()
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build"))
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    shim = os.path.join(build, "bench/support/libzendrik-frameshim.so")
+    floor = os.path.join(build, "bench/startup/startup_floor")
+    contenders = {
+        "game": ([os.path.join(build, "zendrik")], os.path.join(build, "demo"), None),
+        "game, C locale": ([os.path.join(build, "zendrik")], os.path.join(build, "demo"), "C"),
+        "floor": ([floor], build, None),
+        "floor+devices": ([floor, "--devices"], build, None),
+    }
+    times = {name: [] for name in contenders}
+    with tempfile.TemporaryDirectory() as scratch:
+        log = os.path.join(scratch, "frames.log")
+        for _ in range(runs):
+            for name, (command, folder, locale) in contenders.items():
+                times[name].append(first_frame_ms(command, folder, locale, shim, log))
+    for name, values in times.items():
+        print("%-14s median %7.1f ms  min %7.1f  max %7.1f  runs %s" % (
+            name, statistics.median(values), min(values), max(values),
+            " ".join("%.0f" % v for v in values)))
+    game = statistics.median(times["game"])
+    print("game / floor: %.2f (target at most 1.5); game / floor+devices: %.2f; load average %s" % (
+        game / statistics.median(times["floor"]), game / statistics.median(times["floor+devices"]),
+        open("/proc/loadavg").read().split()[0]))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,26 @@
+#ifndef ZENDRIK_WORLDREPORT_H
+#define ZENDRIK_WORLDREPORT_H
+
+#include <string>
+
+namespace Zendrik {
+class Game;
+}
+
+namespace ZendrikLevel {
+
+// How the run went, beside what the world holds.
+struct RunSummary {
+  long long frames = 0;  // frames played
+  bool ended = false;    // the game's end flag was set (endgame, or Escape)
+};
+
+// The world as JSON, one line per fighter, in a fixed order and layout, so
+// that the same run gives the same text: the run, the main player's kills and
+// headshots, every fighter in registration order, and the count of the
+// registered objects of each kind.
+std::string worldReport(Zendrik::Game& game, const RunSummary& run);
+
+}  // namespace ZendrikLevel
+
+#endif
