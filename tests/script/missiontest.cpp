@@ -329,6 +329,15 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   game.click();
   game.tapKey("r");
   ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
+#ifdef ZENDRIK_SLOW_BUILD
+  // Under the sanitizers the game runs several times slower than a player
+  // can fight at: the intro is all that is played there.
+  EXPECT_TRUE(printedInOrder(game.output(), {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
+                                             "Practice: aim, fire and reload\n",
+                                             "Encounter 1: walk east past the crates\n"}))
+      << game.output();
+  expectNoScriptFaults(game);
+#else
 
   MissionPlayer player(game);
   player.fightWith("2");
@@ -357,4 +366,5 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
                                       "Reinforcements\n", "Encounter 3 won\n", "Mission accomplished\n"}))
       << output;
   expectNoScriptFaults(game);
+#endif
 }
