@@ -238,6 +238,7 @@ class MissionPlayer {
     if (status && status->kills != kills) {
       kills = status->kills;
       shotsSinceKill = 0;
+      volley = 0;
     }
     if (raiders.empty()) {
       destroy_bitmap(shot);
@@ -251,8 +252,19 @@ class MissionPlayer {
     int aimX = target->centreX(), aimY = target->top - 6;
     bool clear = clearLine(shot, hero.centreX(), hero.top + 18, aimX, aimY);
     destroy_bitmap(shot);
-    if (clear) {
+    int toward = target->centreX() > hero.centreX() ? +1 : -1;
+    // A clear line on the screen may still cross the box of a piece, which
+    // reaches past its picture: shots that keep missing are spent there, so
+    // after a volley the hero jumps toward the raider to shoot from elsewhere.
+    constexpr int volleyLength = 8;
+    if (clear && volley < volleyLength) {
+      ++volley;
       fireAt(aimX, aimY);
+      return;
+    }
+    if (clear) {
+      volley = 0;
+      walk(toward, true, milliseconds(300));
       return;
     }
     // Cover in the way: close in, over it if need be. A raider below the
@@ -260,7 +272,6 @@ class MissionPlayer {
     // hero backs off for a while to get a view down at him.
     constexpr int patience = 6;
     constexpr int storey = 40;
-    int toward = target->centreX() > hero.centreX() ? +1 : -1;
     bool below = target->top > hero.top + storey;
     bool backOff = below && blocked++ / patience % 2 == 1;
     bool above = target->top < hero.top - storey;
@@ -304,6 +315,7 @@ class MissionPlayer {
   int shots = 0;
   int kills = 0;
   int shotsSinceKill = 0;
+  int volley = 0;
   int blocked = 0;
   std::optional<int> lastX;
 };
