@@ -92,8 +92,9 @@ void Animation::load(const char* file) {
 void Animation::load(const AnimationDescription& description, const char* file) {
   actionCount = description.actionCount;
   const std::string shownFile = printable(file);
+  BitmapCache sheets;
   for (const ActionRecord& record : description.actions)
-    if (!addAction(record, shownFile.c_str())) return;
+    if (!addAction(record, shownFile.c_str(), sheets)) return;
   if (description.cut == AnimationDescription::CutBeforeAction)
     allegro_message("animation description %s ends before its last action", shownFile.c_str());
   else if (description.cut == AnimationDescription::CutInsideAction)
@@ -102,9 +103,9 @@ void Animation::load(const AnimationDescription& description, const char* file) 
 }
 
 // `shownFile` is the description's name as messages show it.
-bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
+bool Animation::addAction(const ActionRecord& record, const char* shownFile, BitmapCache& sheets) {
   const std::string shownSheet = printable(record.sheet);
-  BITMAP* pic = isWholeUtf8(record.sheet) ? load_bitmap(record.sheet.c_str(), nullptr) : nullptr;
+  BITMAP* pic = sheets.load(record.sheet);
   if (pic == nullptr) {
     allegro_message("failed to load bitmap: %s", shownSheet.c_str());
     return false;

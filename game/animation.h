@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bitmapcache.h"
+
 namespace Zendrik {
 
 // A frame's place on its sheet, in pixels; (x2, y2) lies one past the frame's
@@ -86,7 +88,7 @@ class Animation {
 
  private:
   BITMAP* currentFrame() const;
-  bool addAction(const ActionRecord& record, const char* shownFile);
+  bool addAction(const ActionRecord& record, const char* shownFile, BitmapCache& sheets);
 
   std::vector<AniAction*> actions;
   int action = 0;

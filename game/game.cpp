@@ -204,10 +204,10 @@ void Game::lockControl() {
 namespace {
 int colourComponent(int c) { return std::clamp(c, 0, 255); }
 
-Object* createPiece(const PieceRecord& record) {
+Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
   Object* piece = new Object;
   piece->setX(record.x).setY(record.y).setLayer(static_cast<MapLayer>(record.layer));
-  piece->loadImage(("image/object/" + record.name).c_str());
+  piece->loadImage(("image/object/" + record.name).c_str(), pictures);
   piece->setCollidable(record.type == SolidPiece).show();
   return piece;
 }
@@ -248,8 +248,10 @@ void Game::buildWorld(const MapFile& map) {
   blockSystem.initialize(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
+  BitmapCache pictures;
   for (const PieceRecord& record : map.pieces)
-    if (record.type == SolidPiece || record.type == DecorationPiece) objectSystem.addObject(createPiece(record));
+    if (record.type == SolidPiece || record.type == DecorationPiece)
+      objectSystem.addObject(createPiece(record, pictures));
 }
 
 }  // namespace Zendrik

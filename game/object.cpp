@@ -176,8 +176,14 @@ Object& Object::setLayer(MapLayer l) {
 }
 
 bool Object::loadImage(const char* file) {
+  return takeImage(isWholeUtf8(file) ? load_bitmap(file, nullptr) : nullptr, file);
+}
+
+bool Object::loadImage(const char* file, BitmapCache& cache) { return takeImage(cache.load(file), file); }
+
+bool Object::takeImage(BITMAP* picture, const char* file) {
   if (bitmap != nullptr) destroy_bitmap(bitmap);
-  bitmap = isWholeUtf8(file) ? load_bitmap(file, nullptr) : nullptr;
+  bitmap = picture;
   if (bitmap == nullptr) {
     allegro_message("Failed to load bitmap %s", printable(file).c_str());
     return false;

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "bitmapcache.h"
+
 // A two-dimensional vector of positions, speeds and forces. Addition snaps
 // components below 0.1 to zero, which is what brings moving bodies to rest.
 struct Vector {
@@ -108,6 +110,8 @@ class Object {
     return rect;
   }
   bool loadImage(const char* file);
+  // The same, for one of a batch of loads that name the same files.
+  bool loadImage(const char* file, BitmapCache& cache);
 
  protected:
   BITMAP* bitmap = nullptr;
@@ -127,6 +131,8 @@ class Object {
   int id;
 
  private:
+  // Owns `picture` (nullptr when `file` did not load) in place of the old one.
+  bool takeImage(BITMAP* picture, const char* file);
   void resolveVertically(Object* other, const Rect& a, const Rect& b, int dy1, int dy2);
   void resolveHorizontally(Object* other, const Rect& a, const Rect& b, int dx1, int dx2);
 };
