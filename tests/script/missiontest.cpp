@@ -320,7 +320,33 @@ class MissionPlayer {
   std::optional<int> lastX;
 };
 
+// The opening, up to where the first encounter is announced: the cut-scene,
+// control handed back, and the pause to try aiming, firing and reloading.
+void playOpening(GameProcess& game, milliseconds bound) {
+  ASSERT_TRUE(game.waitForWindow());
+  ASSERT_TRUE(game.waitForOutput("Cut-scene\n", bound)) << game.output();
+  // The hero walks up to the sergeant, who speaks.
+  std::this_thread::sleep_for(milliseconds(3000));
+  MissionPlayer::saveScreen("demo-intro.png");
+  ASSERT_TRUE(game.waitForOutput("Practice: aim, fire and reload\n", bound)) << game.output();
+  game.moveMouse(600, 200);
+  game.click();
+  game.tapKey("r");
+  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", bound)) << game.output();
+}
+
 }  // namespace
+
+TEST(DemoMission, TheOpeningHandsControlBackAndTeachesTheControls) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess game(content.path());
+  ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
+  EXPECT_TRUE(printedInOrder(game.output(), {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
+                                             "Practice: aim, fire and reload\n",
+                                             "Encounter 1: walk east past the crates\n"}))
+      << game.output();
+  expectNoScriptFaults(game);
+}
 
 // The demo as shipped, played to its end with the keyboard and the mouse: the
 // intro, the three encounters on two maps, and the finale. A fallen hero only
@@ -330,26 +356,7 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   GameProcess game(content.path());
   auto started = steady_clock::now();
   auto deadline = started + missionBound;
-  ASSERT_TRUE(game.waitForWindow());
-  ASSERT_TRUE(game.waitForOutput("Cut-scene\n", missionBound)) << game.output();
-  // The hero walks up to the sergeant, who speaks.
-  std::this_thread::sleep_for(milliseconds(3000));
-  MissionPlayer::saveScreen("demo-intro.png");
-  // The pause after the robot's lesson: a shot at the sky and a reload.
-  ASSERT_TRUE(game.waitForOutput("Practice: aim, fire and reload\n", missionBound)) << game.output();
-  game.moveMouse(600, 200);
-  game.click();
-  game.tapKey("r");
-  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
-#ifdef ZENDRIK_SLOW_BUILD
-  // Under the sanitizers the game runs several times slower than a player
-  // can fight at: the intro is all that is played there.
-  EXPECT_TRUE(printedInOrder(game.output(), {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
-                                             "Practice: aim, fire and reload\n",
-                                             "Encounter 1: walk east past the crates\n"}))
-      << game.output();
-  expectNoScriptFaults(game);
-#else
+  ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
 
   MissionPlayer player(game);
   player.fightWith("2");
@@ -378,5 +385,4 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
                                       "Reinforcements\n", "Encounter 3 won\n", "Mission accomplished\n"}))
       << output;
   expectNoScriptFaults(game);
-#endif
 }
