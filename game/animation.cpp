@@ -87,6 +87,18 @@ void Animation::load(const char* file) {
   load(readAnimationDescription(in), file);
 }
 
+std::string cutMessage(const AnimationDescription& description, const std::string& shownFile) {
+  switch (description.cut) {
+    case AnimationDescription::CutBeforeAction:
+      return "animation description " + shownFile + " ends before its last action";
+    case AnimationDescription::CutInsideAction:
+      return "animation description " + shownFile + " ends inside action " +
+             std::to_string(description.actions.back().index);
+    default:
+      return "";
+  }
+}
+
 // A sheet that cannot be loaded stops the loading there. A description cut
 // short keeps what was read of it, so that it still shows what it can.
 void Animation::load(const AnimationDescription& description, const char* file) {
@@ -95,11 +107,8 @@ void Animation::load(const AnimationDescription& description, const char* file) 
   BitmapCache sheets;
   for (const ActionRecord& record : description.actions)
     if (!addAction(record, shownFile.c_str(), sheets)) return;
-  if (description.cut == AnimationDescription::CutBeforeAction)
-    allegro_message("animation description %s ends before its last action", shownFile.c_str());
-  else if (description.cut == AnimationDescription::CutInsideAction)
-    allegro_message("animation description %s ends inside action %d", shownFile.c_str(),
-                    description.actions.back().index);
+  const std::string cut = cutMessage(description, shownFile);
+  if (!cut.empty()) allegro_message("%s", cut.c_str());
 }
 
 // `shownFile` is the description's name as messages show it.

@@ -39,6 +39,9 @@ struct AnimationDescription {
 // Reads a description without touching any image. An empty or unreadable
 // stream gives no actions.
 AnimationDescription readAnimationDescription(std::istream& in);
+// What the player is told of a description cut short, naming it `shownFile`;
+// empty when it is whole.
+std::string cutMessage(const AnimationDescription& description, const std::string& shownFile);
 
 // One numbered action of a sprite sheet: a row of frames cut out of one image.
 // Owns the sheet and its frames.

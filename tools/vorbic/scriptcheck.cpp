@@ -107,11 +107,8 @@ class ContentJudge {
     if (description.actions.empty()) return "role " + role + ": " + file + " describes no action";
     for (const Zendrik::ActionRecord& action : description.actions)
       if (!imageLoads(action.sheet)) return "role " + role + ": failed to load bitmap: " + action.sheet;
-    if (description.cut == Zendrik::AnimationDescription::CutBeforeAction)
-      return "role " + role + ": animation description " + file + " ends before its last action";
-    if (description.cut == Zendrik::AnimationDescription::CutInsideAction)
-      return "role " + role + ": animation description " + file + " ends inside action " +
-             std::to_string(description.actions.back().index);
+    const std::string cut = Zendrik::cutMessage(description, file);
+    if (!cut.empty()) return "role " + role + ": " + cut;
     for (int needed : {0, 3}) {
       bool found = false;
       for (const Zendrik::ActionRecord& action : description.actions) found = found || action.index == needed;
