@@ -453,16 +453,13 @@ bool VorbicScript::load(const std::string& file) {
     std::error_code error;
     const auto canonical = std::filesystem::weakly_canonical(file, error);
     const std::string resolved = error ? file : canonical.string();
-    if (std::find(filesBeingParsed.begin(), filesBeingParsed.end(), resolved) != filesBeingParsed.end()) {
+    const auto sameFile = [&resolved](const FileBeingParsed& parsed) { return parsed.resolved == resolved; };
+    if (std::any_of(filesBeingParsed.begin(), filesBeingParsed.end(), sameFile)) {
       setLastError("Circular import", file, -1);
       return false;
     }
-    filesBeingParsed.push_back(resolved);
-    fileNamesBeingParsed.push_back(&fileNames.emplace_back(file));
-    ScopeExit leave([this] {
-      filesBeingParsed.pop_back();
-      fileNamesBeingParsed.pop_back();
-    });
+    filesBeingParsed.push_back({resolved, &fileNames.emplace_back(file)});
+    ScopeExit leave([this] { filesBeingParsed.pop_back(); });
     return parseSource(std::move(text));
   } catch (const std::bad_alloc&) {
     setLastError(errorText::outOfMemory, file, -1);
@@ -1310,7 +1307,7 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
     entry = functions.emplace(p->symbolName, placeholder).first;
   }
   p->expression = entry->second;
-  callSites.push_back({fileNamesBeingParsed.empty() ? &noFileName : fileNamesBeingParsed.back(), p});
+  callSites.push_back({filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name, p});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {

@@ -423,9 +423,14 @@ class VorbicScript {
   VorbicArena<VorbicVariable> variableArena;
   std::vector<VorbicSyntaxNode*> spareNodes;   // taken back by constant folding
   std::vector<VorbicVariable*> spareVariables;
-  std::vector<std::string> filesBeingParsed;  // resolved paths of the chain of imports
-  std::deque<std::string> fileNames;                     // every file loaded, as `load` was given it
-  std::vector<const std::string*> fileNamesBeingParsed;  // the chain of imports in `fileNames`
+  // The chain of imports: each file's resolved path, and its name as `load`
+  // was given it, kept in `fileNames`.
+  struct FileBeingParsed {
+    std::string resolved;
+    const std::string* name;
+  };
+  std::vector<FileBeingParsed> filesBeingParsed;
+  std::deque<std::string> fileNames;  // every file loaded, as `load` was given it
   const std::string noFileName;
   std::vector<VorbicCallSite> callSites;
   size_t queuedTokens;  // in the queues of the files being parsed
