@@ -10,6 +10,13 @@ using namespace ZendrikTest;
 namespace {
 class AimSystemTest : public FighterTest {
  protected:
+  // The input system remembers where its last poll saw the pointer, and the
+  // crosshair leaves a pointer there alone: start each test from a known poll.
+  void SetUp() override {
+    FighterTest::SetUp();
+    position_mouse(5, 5);
+    game().getInputSystem().doInput();
+  }
   AimSystem& crosshair() { return game().getAimSystem(); }
   // Where the pointer is after a frame step with the crosshair at (x, y).
   std::pair<int, int> pointerAfterStep(int x, int y) {
