@@ -266,29 +266,28 @@ static const OperatorPriority* findOperator(const std::string& op) {
 
 // ================================================================ syntax tree and errors
 
-VorbicSyntaxNode::VorbicSyntaxNode(VorbicSyntaxNode* parent) : VorbicSyntaxNode(parent, nullptr, nullptr, 0, "") {}
+namespace {
+const std::string noName;
+}
 
-VorbicSyntaxNode::VorbicSyntaxNode(VorbicSyntaxNode* parent, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
-                                   int line, const std::string& name)
-    : line(line),
+VorbicSyntaxNode::VorbicSyntaxNode(const VorbicSyntaxNode* parent)
+    : line(0),
+      sourceLine(0),
+      slot(unresolvedSlot),
+      depth(1),
       type(0),
-      symbolName(name),
-      left(left),
-      right(right),
-      parent(parent),
-      function(parent ? parent->function : nullptr),
       operation(0),
+      callFree(false),
+      name(&noName),
+      function(parent ? parent->function : nullptr),
+      left(nullptr),
+      right(nullptr),
       expression(nullptr),
       conditionTrue(nullptr),
       conditionFalse(nullptr),
-      variableCount(0),
       value(nullptr),
-      host(nullptr),
-      slot(unresolvedSlot),
-      storage(nullptr),
-      depth(1),
-      sourceLine(0),
-      callFree(false) {}
+      next(nullptr),
+      record(nullptr) {}
 
 VorbicSyntaxException::VorbicSyntaxException(const std::string& error, const std::string& detail, int line)
     : error(error), detail(detail), line(line) {}
@@ -345,20 +344,31 @@ VorbicSyntaxNode* VorbicScript::newConstant(VorbicSyntaxNode* parent, const Vorb
   node->value = newVariable();
   *node->value = value;
   node->slot = globalSlot;  // read like a global, see `getRuntimeVar`
-  node->storage = node->value;
   node->callFree = true;
   return node;
 }
 
-VorbicSyntaxNode* VorbicScript::newVariableReference(VorbicSyntaxNode* parent, const std::string& name,
-                                                     VorbicVariable* variable) {
+VorbicSyntaxNode* VorbicScript::newVariableReference(VorbicSyntaxNode* parent, const NamedVariable& variable) {
   VorbicSyntaxNode* node = newNode(parent);
   node->type = VorbicVar;
-  node->symbolName = name;
-  node->value = variable;
+  node->name = &variable.first;
+  node->value = variable.second;
   node->callFree = true;
   return node;
 }
+
+// The node of a function by that name, with its record, entered in the table
+// of functions; not yet defined.
+VorbicSyntaxNode* VorbicScript::newFunction(const std::string& name) {
+  VorbicSyntaxNode* node = newNode(nullptr);
+  node->record = &functionRecords.emplace_back();
+  const auto entry = functions.emplace(name, node).first;
+  node->name = &entry->first;
+  return node;
+}
+
+// A lasting copy of a name that none of the tables holds.
+const std::string& VorbicScript::keepName(const std::string& name) { return *keptNames.insert(name).first; }
 
 VorbicVariable* VorbicScript::newVariable() {
   if (spareVariables.empty()) {
@@ -387,12 +397,13 @@ void VorbicScript::recycleConstant(VorbicSyntaxNode* node) {
 }
 
 // Gives `name` the next slot of `owner`'s frame.
-VorbicVariable* VorbicScript::declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line) {
-  if (owner->variableCount >= maxFrameSlots) syntaxError("Too many variables", name, line);
+auto VorbicScript::declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line) -> const NamedVariable* {
+  VorbicFunctionRecord& frame = *owner->record;
+  if (frame.variableCount >= maxFrameSlots) syntaxError("Too many variables", name, line);
   VorbicVariable* variable = newVariable();
-  variable->index = static_cast<int16_t>(owner->variableCount++);
-  owner->localVariables[name] = variable;
-  return variable;
+  variable->index = static_cast<int16_t>(frame.variableCount++);
+  const auto entry = frame.localVariables.insert_or_assign(name, variable).first;
+  return &*entry;
 }
 
 // ================================================================ lexer
@@ -638,7 +649,10 @@ bool VorbicScript::parseSyntax() {
 
 // DIM [name] { , [name] } NEWLINE          (the line end is left for the caller)
 void VorbicScript::parseDIM(VorbicSyntaxNode* func) {
-  auto& table = func ? func->localVariables : globals;
+  // Inside a nested block the names go to a table of the block's own, which
+  // no lookup of a name reads: only a second DIM of the same block meets them.
+  if (func && !func->record) func->record = &functionRecords.emplace_back();
+  auto& table = func ? func->record->localVariables : globals;
   bool nameExpected = true;
   for (;;) {
     const VorbicToken& tok = getToken();
@@ -718,13 +732,11 @@ void VorbicScript::parseFUNCTION() {
   auto existing = functions.find(name);
   if (existing != functions.end() && existing->second->line != -1) syntaxError("Function redefined", name, tok.line);
   // A placeholder is filled in, so that the calls parsed before point to the definition.
-  VorbicSyntaxNode* node = existing != functions.end() ? existing->second : newNode(nullptr);
+  VorbicSyntaxNode* node = existing != functions.end() ? existing->second : newFunction(name);
   node->line = tok.line;
   node->type = VorbicFunction;
   node->function = node;
-  node->variableCount = 0;
-  functions[name] = node;
-  node->symbolName = name;
+  node->record->variableCount = 0;
   popToken();
 
   if (getToken().type != TokenEndOfLine) {
@@ -738,7 +750,7 @@ void VorbicScript::parseFUNCTION() {
         break;
       }
       if (parameter.type == TokenSymbol) {
-        if (node->localVariables.count(parameter.value)) {
+        if (node->record->localVariables.count(parameter.value)) {
           syntaxError("Parameter redefined", parameter.value, parameter.line);
         }
         declareLocal(node, parameter.value, parameter.line);
@@ -757,16 +769,17 @@ void VorbicScript::parseFUNCTION() {
   endLine();
 }
 
-VorbicVariable* VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create) {
+// The variable by that name, local or global, with the name as its table keeps it.
+auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create) -> const NamedVariable* {
   VorbicSyntaxNode* f = p ? p->function : nullptr;
   if (f) {
-    auto local = f->localVariables.find(name);
-    if (local != f->localVariables.end()) return local->second;
+    auto local = f->record->localVariables.find(name);
+    if (local != f->record->localVariables.end()) return &*local;
   }
   auto global = globals.find(name);
-  if (global != globals.end()) return global->second;
+  if (global != globals.end()) return &*global;
   if (!f || !create) return nullptr;
-  if (functions.count(name) && name != f->symbolName) syntaxError("Name conflicts against a function name.", name, 0);
+  if (functions.count(name) && name != *f->name) syntaxError("Name conflicts against a function name.", name, 0);
   return declareLocal(f, name, 0);
 }
 
@@ -836,7 +849,7 @@ void VorbicScript::parseBody(VorbicSyntaxNode* parent) {
       return;
     }
     if (!beginsStatement(tok.type)) return;
-    if (VorbicSyntaxNode* p = parseStatement(parent, tok)) parent->sentences.push_back(p);
+    if (VorbicSyntaxNode* p = parseStatement(parent, tok)) parent->sentences.append(p);
     endLine();
   }
 }
@@ -850,7 +863,8 @@ VorbicSyntaxNode* VorbicScript::parseStatement(VorbicSyntaxNode* parent, const V
   }
   VorbicSyntaxNode* p = newNode(parent);
   p->line = tok.line;
-  p->symbolName = tok.value;
+  // A named statement takes the name it begins with, below.
+  if (tok.type != TokenSymbol && tok.type != TokenLET) p->name = &keepName(tok.value);
   switch (tok.type) {
     case TokenIF:
       parseIF(p);
@@ -909,18 +923,18 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   p->operation = TokenFOR;  // marks the counting loop
   popToken();
   const std::string name = getToken().value;
-  p->symbolName = name;
   popToken();
   const int equalLine = expectEqualSign();
 
-  VorbicVariable* variable = getVariable(parent, name, true);
-  if (variable->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
+  const NamedVariable& counter = *getVariable(parent, name, true);
+  p->name = &counter.first;
+  if (counter.second->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
   VorbicSyntaxNode* start = newNode(parent);
   start->type = VorbicAssignment;
-  start->symbolName = name;
-  start->value = variable;
+  start->name = &counter.first;
+  start->value = counter.second;
   start->expression = parseExpression(parent);
-  parent->sentences.push_back(start);
+  parent->sentences.append(start);
 
   const VorbicToken& to = getToken();
   if (to.type != TokenTO) syntaxError("Syntax error, missing 'TO'", to.value, to.line);
@@ -936,10 +950,9 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   }
   VorbicSyntaxNode* increment = newNode(parent);
   increment->type = VorbicAssignment;
-  increment->symbolName = name;
-  increment->value = variable;
-  increment->expression = makeOperation(TokenAdd, newVariableReference(parent, name, variable), stepNode, p->line,
-                                        p->line);
+  increment->name = &counter.first;
+  increment->value = counter.second;
+  increment->expression = makeOperation(TokenAdd, newVariableReference(parent, counter), stepNode, p->line, p->line);
   endLine();
 
   p->conditionTrue = parseScope(parent);
@@ -951,12 +964,12 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
     if (closing.value != name) syntaxError("Syntax error, missing 'FOR' for NEXT", closing.value, closing.line);
     popToken();
   }
-  p->conditionTrue->sentences.push_back(increment);
+  p->conditionTrue->sentences.append(increment);
 
   // The direction is fixed here, from a constant step only.
   const bool downwards = stepNode->type == VorbicConst && stepNode->value->getInteger() < 0;
   p->expression = makeOperation(downwards ? TokenLargerOrEqual : TokenLessOrEqual,
-                                newVariableReference(parent, name, variable), limit, p->line, p->line);
+                                newVariableReference(parent, counter), limit, p->line, p->line);
 }
 
 // DO (WHILE | UNTIL) condition NEWLINE body LOOP
@@ -1039,9 +1052,9 @@ void VorbicScript::parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
     VorbicSyntaxNode* exit = newNode(body);
     exit->type = VorbicExit;
     exit->operation = TokenSELECT;
-    body->sentences.push_back(exit);
+    body->sentences.append(exit);
     condition->conditionTrue = body;
-    p->sentences.push_back(condition);
+    p->sentences.append(condition);
     if (getToken().type == TokenSELECT) {
       popToken();
       return;
@@ -1081,22 +1094,23 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
   }
   for (;;) {
     const std::string name = getToken().value;
-    p->symbolName = name;
     p->sourceLine = getToken().line;
     popToken();
     const VorbicToken& equal = getToken();
     if (isOperator(equal, "=")) {
+      const NamedVariable& variable = *getVariable(parent, name, true);
       p->type = VorbicAssignment;
-      p->value = getVariable(parent, name, true);
+      p->name = &variable.first;
+      p->value = variable.second;
       if (p->value->constant) syntaxError(errorText::assignToConstant, "=", equal.line);
       popToken();
       p->expression = parseExpression(p);
       return p;
     }
     p->type = VorbicCall;
-    parseCALL(p);
+    parseCALL(p, name);
     if (getToken().type == TokenEndOfLine) return p;
-    parent->sentences.push_back(p);
+    parent->sentences.append(p);
     p = newNode(parent);
     const VorbicToken& comma = getToken();
     if (comma.type != TokenComma) syntaxError("Error, should be endline or comma", comma.value, comma.line);
@@ -1244,11 +1258,10 @@ VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
     default:
       break;
   }
-  if (VorbicVariable* variable = getVariable(p, tok.value, false)) return newVariableReference(p, tok.value, variable);
+  if (const NamedVariable* variable = getVariable(p, tok.value, false)) return newVariableReference(p, *variable);
   VorbicSyntaxNode* node = newNode(p);
   node->type = VorbicCall;
-  node->symbolName = tok.value;
-  parseCALL(node);
+  parseCALL(node, tok.value);
   return node;
 }
 
@@ -1266,7 +1279,9 @@ VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, VorbicSynt
 // into the left one's node; the right one's is taken back, so that a long
 // expression of constants costs no more memory than a short one.
 VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine) {
-  VorbicSyntaxNode folding(left->parent, left, right, 0, "");
+  VorbicSyntaxNode folding(left);
+  folding.left = left;
+  folding.right = right;
   folding.type = VorbicEval;
   folding.operation = operation;
   folding.sourceLine = sourceLine;
@@ -1283,7 +1298,7 @@ VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, Vorb
 // An operation node; refuses trees too high to evaluate safely.
 VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
                                               int line, int sourceLine) {
-  VorbicSyntaxNode* node = newNode(right->parent);
+  VorbicSyntaxNode* node = newNode(right);
   node->left = left;
   node->right = right;
   node->type = VorbicEval;
@@ -1296,17 +1311,20 @@ VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* l
 }
 
 // arguments: ( [expression { , expression }] ) | expression { , expression } NEWLINE | NEWLINE
-void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
+// (`name` is the function called)
+void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
   enterNesting(getToken());
   ScopeExit leave([this] { --parseNesting; });
-  auto entry = functions.find(p->symbolName);
-  if (entry == functions.end()) {
-    VorbicSyntaxNode* placeholder = newNode(nullptr);
-    placeholder->line = -1;
-    placeholder->symbolName = p->symbolName;
-    entry = functions.emplace(p->symbolName, placeholder).first;
+  const auto entry = functions.find(name);
+  VorbicSyntaxNode* function;
+  if (entry != functions.end()) {
+    function = entry->second;
+  } else {
+    function = newFunction(name);
+    function->line = -1;  // a placeholder, until the definition fills it in
   }
-  p->expression = entry->second;
+  p->expression = function;
+  p->name = function->name;
   callSites.push_back({filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name, p});
 
   bool bracket = false;
@@ -1322,7 +1340,7 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
   }
   for (;;) {
     VorbicSyntaxNode* argument = parseExpression(p);
-    p->parameters.push_back(argument);
+    p->parameters.append(argument);
     p->depth = std::max(p->depth, argument->depth + 1);
     if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", p->line);
     const VorbicToken& tok = getToken();
@@ -1350,11 +1368,9 @@ bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
     setLastError("function redefined", name, -1);
     return false;
   }
-  VorbicSyntaxNode* node = newNode(nullptr);
+  VorbicSyntaxNode* node = newFunction(name);
   node->type = VorbicExternal;
-  node->symbolName = name;
-  node->host = func;
-  functions[name] = node;
+  node->record->host = func;
   return true;
 }
 
@@ -1392,7 +1408,8 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
     return;
   }
   if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
-  if (func->variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
+  const int variableCount = func->record->variableCount;
+  if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
   checkRecursion(name);
 
   const size_t entrySize = runtimeStack.size();
@@ -1404,7 +1421,7 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
     frameBase = callerBase;
     --callDepth;
   });
-  for (int slot = paraCount; slot < func->variableCount; ++slot) runtimeStack.emplace_back();
+  for (int slot = paraCount; slot < variableCount; ++slot) runtimeStack.emplace_back();
   for (VorbicSyntaxNode* sentence : func->sentences) {
     if (interpret(sentence) > ISExitLoop) break;
   }
@@ -1414,7 +1431,7 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
 void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result) {
   result.type = TypeNone;
   const size_t size = runtimeStack.size();
-  func->host(runtimeStack, result, paraCount);
+  func->record->host(runtimeStack, result, paraCount);
   runtimeStack.resize(size);  // the frames below the arguments stay where they are
 }
 
@@ -1432,6 +1449,7 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   // Arguments go straight onto the stack: frames are reached from their base,
   // so values above the running frame do not disturb its variables.
   const size_t base = runtimeStack.size();
+  int count = 0;
   for (VorbicSyntaxNode* argument : p->parameters) {
     if (argument->callFree) {
       evaluateInto(argument, runtimeStack.emplace_back());
@@ -1440,8 +1458,9 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
       evaluateInto(argument, value);
       runtimeStack.push_back(std::move(value));
     }
+    ++count;
   }
-  invokeNode(p->expression, p->symbolName, static_cast<int>(p->parameters.size()), result);
+  invokeNode(p->expression, *p->name, count, result);
   runtimeStack.resize(base);
   // A host function's text, or a copy of the global that a function returns, is new text.
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
@@ -1474,13 +1493,13 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
       callStatement(p);
       return ISContinue;
     case VorbicEval:
-      std::printf("run eval %s\n", p->symbolName.c_str());
+      std::printf("run eval %s\n", p->name->c_str());
       return ISContinue;
     case VorbicFunction:
     case VorbicVar:
       return ISContinue;
     default:
-      throw VorbicRuntimeException("Unknown syntax", p->symbolName, p->symbolName, p->line);
+      throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
   }
 }
 
@@ -1524,11 +1543,11 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
 // increment `v = v + s`, read the counter once each; the increment runs here
 // without the dispatch of a statement, counted like one.
 int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
-  const std::vector<VorbicSyntaxNode*>& sentences = p->conditionTrue->sentences;
+  const VorbicNodeList& sentences = p->conditionTrue->sentences;
   VorbicSyntaxNode* increment = sentences.back();
   int state = ISContinue;
   while (countingTestHolds(p->expression)) {
-    state = shouldStop() ? ISExitProgram : interpretSequence(sentences, sentences.size() - 1);
+    state = shouldStop() ? ISExitProgram : interpretSequence(sentences.front(), increment);
     if (state == ISContinue && shouldStop()) state = ISExitProgram;
     if (state == ISContinue) countOn(increment);
     if (state > ISExitSelect) break;
@@ -1551,17 +1570,16 @@ int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
   }
 }
 
-int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const int state = interpret(sentences[i]);
+// The statements from `first` on, up to `stop` or the end of their list.
+int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop) {
+  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) {
+    const int state = interpret(p);
     if (state > ISContinue) return state;
   }
   return ISContinue;
 }
 
-int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences) {
-  return interpretSequence(sentences, sentences.size());
-}
+int VorbicScript::interpretSequence(const VorbicNodeList& sentences) { return interpretSequence(sentences.front(), nullptr); }
 
 int VorbicScript::interpretExit(VorbicSyntaxNode* p) {
   switch (p->operation) {
@@ -1583,7 +1601,7 @@ namespace {
 
 const std::string& functionName(const VorbicSyntaxNode* p) {
   static const std::string none;
-  return p->function ? p->function->symbolName : none;
+  return p->function ? *p->function->name : none;
 }
 
 [[noreturn]] void operationError(const VorbicSyntaxNode* p, const char* error, const char* detail) {
@@ -1816,7 +1834,7 @@ void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
       evaluateOperation(p, out);
       return;
     default:
-      throw VorbicRuntimeException("evaluate noneval sentence", p->symbolName, p->symbolName, p->line);
+      throw VorbicRuntimeException("evaluate noneval sentence", *p->name, *p->name, p->line);
   }
   // Calls and operations count the text of their results themselves.
   if (out.type == TypeString) noteText(out.stringValue.size(), p);
@@ -1906,7 +1924,7 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   if (p->slot >= 0) {
     leaf = &runtimeStack[frameBase + p->slot];
   } else if (p->slot == globalSlot) {
-    leaf = p->storage;
+    leaf = p->value;
   } else if (p->type == VorbicEval) {
     return integerOperationValue(p, out);
   } else {
@@ -1934,7 +1952,7 @@ bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
 // global. A constant's node reads its value here too, like a global's.
 [[gnu::always_inline]] inline VorbicVariable& VorbicScript::getRuntimeVar(VorbicSyntaxNode* p) {
   if (p->slot >= 0) return runtimeStack[frameBase + p->slot];
-  if (p->slot == globalSlot) return *p->storage;
+  if (p->slot == globalSlot) return *p->value;
   return resolveVariable(p);
 }
 
@@ -1942,19 +1960,19 @@ bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
 // longer change once the function has been parsed.
 VorbicVariable& VorbicScript::resolveVariable(VorbicSyntaxNode* p) {
   VorbicSyntaxNode* f = p->function;
+  const std::string& name = *p->name;
   if (f) {
-    auto local = f->localVariables.find(p->symbolName);
-    if (local != f->localVariables.end()) {
+    auto local = f->record->localVariables.find(name);
+    if (local != f->record->localVariables.end()) {
       p->slot = local->second->index;
       return runtimeStack[frameBase + p->slot];
     }
   }
-  auto global = globals.find(p->symbolName);
+  auto global = globals.find(name);
   if (global == globals.end()) {
-    throw VorbicRuntimeException("variable not found", p->symbolName, f ? f->symbolName : p->symbolName,
-                                 f ? f->line : p->line);
+    throw VorbicRuntimeException("variable not found", name, f ? *f->name : name, f ? f->line : p->line);
   }
   p->slot = globalSlot;
-  p->storage = global->second;
-  return *p->storage;
+  p->value = global->second;
+  return *p->value;
 }
