@@ -48,7 +48,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstddef>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -176,14 +178,26 @@ struct VorbicSyntaxNode;
 
 // The statements of a block or the arguments of a call, in order: the nodes
 // chain through their `next`, so a list takes no memory of its own beyond its
-// two ends. A node is in one list at most.
+// ends and its length. A node is in one list at most.
 class VorbicNodeList {
  public:
   class Iterator {
    public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = VorbicSyntaxNode*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = VorbicSyntaxNode* const*;
+    using reference = VorbicSyntaxNode* const&;
+
     explicit Iterator(VorbicSyntaxNode* node) : node(node) {}
-    VorbicSyntaxNode* operator*() const { return node; }
+    reference operator*() const { return node; }
     Iterator& operator++();
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return node == other.node; }
     bool operator!=(const Iterator& other) const { return node != other.node; }
 
    private:
@@ -195,11 +209,12 @@ class VorbicNodeList {
   Iterator end() const { return Iterator(nullptr); }
   VorbicSyntaxNode* front() const { return first; }
   VorbicSyntaxNode* back() const { return last; }
-  size_t size() const;  // counted along the chain
+  size_t size() const { return count; }
 
  private:
   VorbicSyntaxNode* first = nullptr;
   VorbicSyntaxNode* last = nullptr;
+  uint32_t count = 0;
 };
 
 using VorbicVariableTable = std::map<std::string, VorbicVariable*>;
@@ -253,12 +268,7 @@ inline VorbicNodeList::Iterator& VorbicNodeList::Iterator::operator++() {
 inline void VorbicNodeList::append(VorbicSyntaxNode* node) {
   (last ? last->next : first) = node;
   last = node;
-}
-
-inline size_t VorbicNodeList::size() const {
-  size_t count = 0;
-  for (const VorbicSyntaxNode* node = first; node; node = node->next) ++count;
-  return count;
+  ++count;
 }
 
 enum InterpretState {

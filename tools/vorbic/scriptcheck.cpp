@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -155,9 +156,7 @@ std::string teamProblem(int team) {
 void judgeCall(const VorbicCallSite& site, int builtin, ContentJudge& content, std::vector<Finding>& findings) {
   const VorbicSyntaxNode* call = site.call;
   const int wanted = Zendrik::scriptBuiltinParameters[builtin];
-  std::vector<const VorbicSyntaxNode*> arguments;
-  for (const VorbicSyntaxNode* argument : call->parameters) arguments.push_back(argument);
-  const int given = static_cast<int>(arguments.size());
+  const int given = static_cast<int>(call->parameters.size());
   auto report = [&](bool error, const std::string& text) {
     if (!text.empty()) findings.push_back({error, *site.file, call->sourceLine, text});
   };
@@ -167,7 +166,7 @@ void judgeCall(const VorbicCallSite& site, int builtin, ContentJudge& content, s
     return;
   }
   // A built-in reads the last of its arguments.
-  auto argument = [&](int i) { return arguments[given - wanted + i]; };
+  auto argument = [&](int i) { return *std::next(call->parameters.begin(), given - wanted + i); };
   switch (builtin) {
     case Zendrik::BuiltinLoadMap:
       if (const std::string* file = fixedText(argument(0))) report(true, content.map(*file));
