@@ -1,14 +1,15 @@
 #include "vorbicscript.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -298,6 +299,7 @@ VorbicRuntimeException::VorbicRuntimeException(const std::string& error, const s
 
 VorbicScript::VorbicScript()
     : currentTokenSet(nullptr),
+      openExpressions(0),
       queuedTokens(0),
       parseNesting(0),
       frameBase(0),
@@ -414,7 +416,15 @@ bool isWordCharacter(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '.';
 }
 
-bool isOperatorCharacter(char ch) { return ch != '\0' && std::string_view(operators).find(ch) != std::string_view::npos; }
+// Asked twice for every token, so the characters are looked up in a table made once.
+bool isOperatorCharacter(char ch) {
+  static const auto isOperator = [] {
+    std::array<bool, 256> table{};
+    for (const char* op = operators; *op != '\0'; ++op) table[static_cast<unsigned char>(*op)] = true;
+    return table;
+  }();
+  return isOperator[static_cast<unsigned char>(ch)];
+}
 
 // The merged operator pairs "<=", "<>" and ">=".
 bool mergesWith(const std::string& last, const std::string& next) {
@@ -514,19 +524,30 @@ void VorbicScript::lex(const std::string& code) {
   ParseState state = ParseWord;
   std::string token;
   auto flush = [&] {
-    addToken(line, token);
+    if (token.empty()) return;
+    addToken(line, std::move(token));
     token.clear();
   };
   auto addLineEnd = [&] { addToken(line++, "\n"); };
+  // Runs of characters that only go into the token, or only are skipped, are
+  // taken whole. A run ends before the bound on the size, which the loop checks.
+  auto runStop = [&](size_t i) { return i < maxSourceBytes ? std::min(code.size(), maxSourceBytes) : code.size(); };
 
   for (size_t i = 0; i < code.size(); ++i) {
     if (i == maxSourceBytes) syntaxError("Script too long", moreThan(maxSourceBytes), line);
     const char ch = code[i];
     if (state == ParseString) {
-      token += ch;
-      if (ch == '"') {
+      // Up to the closing quote, line ends included.
+      const size_t stop = runStop(i);
+      const size_t quote = code.find('"', i);
+      if (quote < stop) {
+        token.append(code, i, quote + 1 - i);
+        i = quote;
         flush();
         state = ParseWord;
+      } else {
+        token.append(code, i, stop - i);
+        i = stop - 1;
       }
     } else if (ch == '\n' || ch == '\r') {
       if (ch == '\r' && i + 1 < code.size() && code[i + 1] == '\n') ++i;  // CR LF is one line end
@@ -534,7 +555,7 @@ void VorbicScript::lex(const std::string& code) {
       addLineEnd();
       state = ParseWord;
     } else if (state == ParseComment) {
-      continue;
+      i = std::min(code.find_first_of("\r\n", i), runStop(i)) - 1;
     } else if (ch == '\t' || ch == ' ') {
       flush();
     } else if (ch == '"') {
@@ -545,7 +566,11 @@ void VorbicScript::lex(const std::string& code) {
       flush();
       state = ParseComment;
     } else if (isWordCharacter(ch)) {
-      token += ch;
+      const size_t stop = runStop(i);
+      size_t end = i + 1;
+      while (end < stop && isWordCharacter(code[end])) ++end;
+      token.append(code, i, end - i);
+      i = end - 1;
     } else {
       flush();
       addToken(line, std::string(1, ch));
@@ -560,41 +585,52 @@ void VorbicScript::lex(const std::string& code) {
   }
 }
 
-void VorbicScript::addToken(int line, const std::string& value) {
+void VorbicScript::addToken(int line, std::string&& value) {
   if (value.empty()) return;
   TokenQueue& queue = *currentTokenSet;
+  const bool isOperator = value.size() == 1 && isOperatorCharacter(value[0]);
   // Only operators merge: a string literal "<" before "=" stays a string.
-  const bool merges = value.size() == 1 && isOperatorCharacter(value[0]) && !queue.empty() &&
-                      queue.back().type == TokenOperator && mergesWith(queue.back().value, value);
-  if (merges) {
+  if (isOperator && !queue.empty() && queue.back().type == TokenOperator && mergesWith(queue.back().value, value)) {
     queue.back().value += value;
     return;
   }
   if (queuedTokens >= maxQueuedTokens) syntaxError("Too many tokens", value, line);
   ++queuedTokens;
-  if (value.size() == 1 && isOperatorCharacter(value[0])) {
-    queue.push_back({line, TokenOperator, value});
+  if (isOperator) {
+    queue.push_back({line, TokenOperator, std::move(value)});
   } else if (value[0] == '"') {
     queue.push_back({line, TokenString, unescape(value)});
   } else if ((value[0] >= '0' && value[0] <= '9') || value[0] == '.') {
-    queue.push_back({line, TokenNumber, value});
+    queue.push_back({line, TokenNumber, std::move(value)});
   } else {
-    std::string word = value;
-    toUpperString(word);
-    queue.push_back({line, keywordKind(word), std::move(word)});
+    toUpperString(value);
+    const int kind = keywordKind(value);
+    queue.push_back({line, kind, std::move(value)});
   }
 }
 
 // The kind of the first row of the keyword table whose text the word is, else
-// a name. The rows are hashed once: every word of every script is looked up.
+// a name. Every word of every script is looked up: the rows are hashed once,
+// and a word whose length and first character begin no row is a name at once.
 int VorbicScript::keywordKind(const std::string& word) {
-  static const std::unordered_map<std::string, int> kinds = [] {
-    std::unordered_map<std::string, int> table;
-    for (const auto& row : tokenStrings) table.emplace(row.value, row.token);
+  constexpr size_t longest = sizeof tokenStrings[0].value - 1;
+  struct Keywords {
+    std::unordered_map<std::string, int> kinds;
+    std::array<std::array<bool, 256>, longest + 1> begins{};  // by length, then first character
+  };
+  static const Keywords keywords = [] {
+    Keywords table;
+    for (const auto& row : tokenStrings) {
+      table.kinds.emplace(row.value, row.token);
+      table.begins[std::strlen(row.value)][static_cast<unsigned char>(row.value[0])] = true;
+    }
     return table;
   }();
-  const auto found = kinds.find(word);
-  return found != kinds.end() ? found->second : TokenSymbol;
+  if (word.empty() || word.size() > longest || !keywords.begins[word.size()][static_cast<unsigned char>(word[0])]) {
+    return TokenSymbol;
+  }
+  const auto found = keywords.kinds.find(word);
+  return found != keywords.kinds.end() ? found->second : TokenSymbol;
 }
 
 VorbicToken& VorbicScript::getToken() {
@@ -1130,20 +1166,39 @@ int VorbicScript::getOperatorPriority(const std::string& op) {
 // The working state of one expression: the operands and the pending operators
 // of an operator-precedence parser, and the prefix operators still to apply.
 struct VorbicScript::ExpressionParse {
-  explicit ExpressionParse(VorbicSyntaxNode* context) : context(context), sourceLine(context->line) {}
+  void start(VorbicSyntaxNode* owner) {
+    context = owner;
+    sourceLine = owner->line;
+    operands.clear();
+    operators.clear();
+    prefixOperators = 0;
+    prefixOperatorsOutside.clear();
+    lastIsOperator = true;
+  }
 
   VorbicSyntaxNode* context;  // owner of the nodes; its line goes into the errors
   int sourceLine;             // line of the token being read
   std::vector<VorbicSyntaxNode*> operands;
   std::vector<std::string> operators;
-  int prefixOperators = 0;                // waiting for the next operand
+  int prefixOperators;                      // waiting for the next operand
   std::vector<int> prefixOperatorsOutside;  // waiting outside each open bracket
-  bool lastIsOperator = true;
+  bool lastIsOperator;
 };
+
+// The state of a new expression inside those being parsed. Each depth keeps
+// its state, so that the stacks of the many short expressions of a script
+// reuse their storage instead of taking it from the allocator every time.
+VorbicScript::ExpressionParse& VorbicScript::startExpression(VorbicSyntaxNode* context) {
+  if (expressionStates.size() == openExpressions) expressionStates.push_back(std::make_unique<ExpressionParse>());
+  ExpressionParse& e = *expressionStates[openExpressions++];
+  e.start(context);
+  return e;
+}
 
 // expression: operand { operator operand }
 VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
-  ExpressionParse e(p);
+  ExpressionParse& e = startExpression(p);
+  ScopeExit finish([this] { --openExpressions; });
   for (;;) {
     const VorbicToken& tok = getToken();
     e.sourceLine = tok.line;

@@ -402,7 +402,7 @@ class VorbicScript {
   // lexer
   bool parseSource(std::string text);
   void lex(const std::string& code);
-  void addToken(int line, const std::string& value);
+  void addToken(int line, std::string&& value);
   static int keywordKind(const std::string& word);
   VorbicToken& getToken();
   void popToken();
@@ -433,6 +433,7 @@ class VorbicScript {
 
   // expression parser
   struct ExpressionParse;
+  ExpressionParse& startExpression(VorbicSyntaxNode* context);
   VorbicSyntaxNode* parseExpression(VorbicSyntaxNode* p);
   void pushOperand(ExpressionParse& e);
   VorbicSyntaxNode* parseOperand(VorbicSyntaxNode* p);
@@ -507,6 +508,8 @@ class VorbicScript {
   std::deque<std::string> fileNames;  // every file loaded, as `load` was given it
   const std::string noFileName;
   std::vector<VorbicCallSite> callSites;
+  std::vector<std::unique_ptr<ExpressionParse>> expressionStates;  // by depth of nesting
+  size_t openExpressions;                                          // of those, in use
   size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;
