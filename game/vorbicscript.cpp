@@ -674,11 +674,14 @@ bool VorbicScript::parseSyntax() {
         syntaxError("unknown word", tok.value, tok.line);
     }
   }
+  // The first by name is named, whatever the order of the table.
+  const std::string* missing = nullptr;
   for (const auto& [name, node] : functions) {
-    if (node->line == -1) {
-      setLastError("Function not implemented", name, -1);
-      return false;
-    }
+    if (node->line == -1 && (!missing || name < *missing)) missing = &name;
+  }
+  if (missing) {
+    setLastError("Function not implemented", *missing, -1);
+    return false;
   }
   return true;
 }

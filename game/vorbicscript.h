@@ -55,6 +55,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -487,7 +488,7 @@ class VorbicScript {
   bool valueIsTrue(VorbicSyntaxNode* condition);
 
   TokenQueue* currentTokenSet;
-  std::map<std::string, VorbicSyntaxNode*> functions;
+  std::unordered_map<std::string, VorbicSyntaxNode*> functions;  // every call of a script looks one up
   VorbicVariableTable globals;
   std::string lastError;
   std::vector<VorbicVariable> runtimeStack;
