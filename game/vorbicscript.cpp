@@ -523,9 +523,12 @@ void VorbicScript::lex(const std::string& code) {
   int line = 1;
   ParseState state = ParseWord;
   std::string token;
+  // The token is copied, not moved: a buffer that a long text left in it would
+  // go to a short token, and such buffers among the queue's blocks keep the
+  // blocks, once parsed, from being reused for the syntax tree.
   auto flush = [&] {
     if (token.empty()) return;
-    addToken(line, std::move(token));
+    addToken(line, token);
     token.clear();
   };
   auto addLineEnd = [&] { addToken(line++, "\n"); };
@@ -585,7 +588,7 @@ void VorbicScript::lex(const std::string& code) {
   }
 }
 
-void VorbicScript::addToken(int line, std::string&& value) {
+void VorbicScript::addToken(int line, const std::string& value) {
   if (value.empty()) return;
   TokenQueue& queue = *currentTokenSet;
   const bool isOperator = value.size() == 1 && isOperatorCharacter(value[0]);
@@ -597,15 +600,15 @@ void VorbicScript::addToken(int line, std::string&& value) {
   if (queuedTokens >= maxQueuedTokens) syntaxError("Too many tokens", value, line);
   ++queuedTokens;
   if (isOperator) {
-    queue.push_back({line, TokenOperator, std::move(value)});
+    queue.push_back({line, TokenOperator, value});
   } else if (value[0] == '"') {
     queue.push_back({line, TokenString, unescape(value)});
   } else if ((value[0] >= '0' && value[0] <= '9') || value[0] == '.') {
-    queue.push_back({line, TokenNumber, std::move(value)});
+    queue.push_back({line, TokenNumber, value});
   } else {
-    toUpperString(value);
-    const int kind = keywordKind(value);
-    queue.push_back({line, kind, std::move(value)});
+    std::string word = value;
+    toUpperString(word);
+    queue.push_back({line, keywordKind(word), std::move(word)});
   }
 }
 

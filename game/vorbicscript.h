@@ -403,7 +403,7 @@ class VorbicScript {
   // lexer
   bool parseSource(std::string text);
   void lex(const std::string& code);
-  void addToken(int line, std::string&& value);
+  void addToken(int line, const std::string& value);
   static int keywordKind(const std::string& word);
   VorbicToken& getToken();
   void popToken();
