@@ -599,39 +599,51 @@ void VorbicScript::addToken(int line, const std::string& value) {
   }
   if (queuedTokens >= maxQueuedTokens) syntaxError("Too many tokens", value, line);
   ++queuedTokens;
+  VorbicToken& token = queue.emplace_back();  // made in place: every token of a script passes here
+  token.line = line;
   if (isOperator) {
-    queue.push_back({line, TokenOperator, value});
+    token.type = TokenOperator;
+    token.value = value;
   } else if (value[0] == '"') {
-    queue.push_back({line, TokenString, unescape(value)});
+    token.type = TokenString;
+    token.value = unescape(value);
   } else if ((value[0] >= '0' && value[0] <= '9') || value[0] == '.') {
-    queue.push_back({line, TokenNumber, value});
+    token.type = TokenNumber;
+    token.value = value;
   } else {
-    std::string word = value;
-    toUpperString(word);
-    queue.push_back({line, keywordKind(word), std::move(word)});
+    token.value = value;
+    toUpperString(token.value);
+    token.type = keywordKind(token.value);
   }
 }
 
 // The kind of the first row of the keyword table whose text the word is, else
-// a name. Every word of every script is looked up: the rows are hashed once,
-// and a word whose length and first character begin no row is a name at once.
+// a name. Every word of every script, every line end and comma too, is looked
+// up: the rows are indexed once, a single character directly, and a longer
+// word whose length and first character begin no row is a name at once.
 int VorbicScript::keywordKind(const std::string& word) {
   constexpr size_t longest = sizeof tokenStrings[0].value - 1;
   struct Keywords {
+    std::array<int, 256> singles{};  // by character, TokenSymbol where no row is one
     std::unordered_map<std::string, int> kinds;
     std::array<std::array<bool, 256>, longest + 1> begins{};  // by length, then first character
   };
+  static_assert(TokenSymbol == 0, "the table of single characters starts as names");
   static const Keywords keywords = [] {
     Keywords table;
     for (const auto& row : tokenStrings) {
+      const auto first = static_cast<unsigned char>(row.value[0]);
+      const size_t length = std::strlen(row.value);
+      if (length == 1 && table.singles[first] == TokenSymbol) table.singles[first] = row.token;
       table.kinds.emplace(row.value, row.token);
-      table.begins[std::strlen(row.value)][static_cast<unsigned char>(row.value[0])] = true;
+      table.begins[length][first] = true;
     }
     return table;
   }();
-  if (word.empty() || word.size() > longest || !keywords.begins[word.size()][static_cast<unsigned char>(word[0])]) {
-    return TokenSymbol;
-  }
+  if (word.empty() || word.size() > longest) return TokenSymbol;
+  const auto first = static_cast<unsigned char>(word[0]);
+  if (word.size() == 1) return keywords.singles[first];
+  if (!keywords.begins[word.size()][first]) return TokenSymbol;
   const auto found = keywords.kinds.find(word);
   return found != keywords.kinds.end() ? found->second : TokenSymbol;
 }
