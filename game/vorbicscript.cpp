@@ -58,8 +58,8 @@ constexpr size_t maxQueuedTokens = 512 << 10;
 
 // Syntax nodes and declared variables of everything one engine parses, since
 // nothing parsed is freed while the engine lives. A level script needs a few
-// thousand, a whole game some tens of thousands; a node takes about 300
-// bytes, so the bound keeps the tree under some 160 MB.
+// thousand, a whole game some tens of thousands; a node takes about 150
+// bytes, so the bound keeps the tree under some 80 MB.
 constexpr size_t maxSyntaxParts = 512 << 10;
 
 // Text held at once by all values of running scripts: frames, globals and
@@ -689,7 +689,7 @@ bool VorbicScript::parseSyntax() {
         syntaxError("unknown word", tok.value, tok.line);
     }
   }
-  // The first by name is named, whatever the order of the table.
+  // Of the functions called but not defined, the first by name is reported.
   const std::string* missing = nullptr;
   for (const auto& [name, node] : functions) {
     if (node->line == -1 && (!missing || name < *missing)) missing = &name;
@@ -1522,7 +1522,6 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   // Arguments go straight onto the stack: frames are reached from their base,
   // so values above the running frame do not disturb its variables.
   const size_t base = runtimeStack.size();
-  int count = 0;
   for (VorbicSyntaxNode* argument : p->parameters) {
     if (argument->callFree) {
       evaluateInto(argument, runtimeStack.emplace_back());
@@ -1531,9 +1530,8 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
       evaluateInto(argument, value);
       runtimeStack.push_back(std::move(value));
     }
-    ++count;
   }
-  invokeNode(p->expression, *p->name, count, result);
+  invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result);
   runtimeStack.resize(base);
   // A host function's text, or a copy of the global that a function returns, is new text.
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
@@ -1652,7 +1650,9 @@ int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxN
   return ISContinue;
 }
 
-int VorbicScript::interpretSequence(const VorbicNodeList& sentences) { return interpretSequence(sentences.front(), nullptr); }
+int VorbicScript::interpretSequence(const VorbicNodeList& sentences) {
+  return interpretSequence(sentences.front(), nullptr);
+}
 
 int VorbicScript::interpretExit(VorbicSyntaxNode* p) {
   switch (p->operation) {

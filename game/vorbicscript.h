@@ -9,12 +9,15 @@
 // (`run`, `invokeFunction`). An IMPORT parses the named file completely, with a
 // token queue of its own, before the importing file goes on.
 //
-// Ownership. The engine owns every syntax node and every declared variable in
-// two arenas that only grow; nothing is freed before the engine is destroyed,
-// so a syntax error part-way through a file leaks nothing, nodes that share
-// operands (the copies of a SELECT selector) are freed exactly once, and the
-// tables may hold raw pointers for the engine's whole life. Only the constant
-// operands that folding merges are taken back, for the next nodes made.
+// Ownership. The engine owns every syntax node, every function's record and
+// every declared variable in arenas that only grow; nothing is freed before
+// the engine is destroyed, so a syntax error part-way through a file leaks
+// nothing, nodes that share operands (the copies of a SELECT selector) are
+// freed exactly once, and the tables may hold raw pointers for the engine's
+// whole life. Only the constant operands that folding merges are taken back,
+// for the next nodes made. A node owns no memory: its name is a key of the
+// engine's tables, and its lists chain their nodes, so that a long script's
+// tree is a few compact blocks.
 //
 // Frames. All values of running calls live on one run-time stack. A call of a
 // script function pushes its arguments, then the interpreter pushes the rest
@@ -47,8 +50,8 @@
 #define VORBICSCRIPT_H
 
 #include <atomic>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <map>
