@@ -1,14 +1,15 @@
 #include "vorbicscript.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -57,8 +58,8 @@ constexpr size_t maxQueuedTokens = 512 << 10;
 
 // Syntax nodes and declared variables of everything one engine parses, since
 // nothing parsed is freed while the engine lives. A level script needs a few
-// thousand, a whole game some tens of thousands; a node takes about 300
-// bytes, so the bound keeps the tree under some 160 MB.
+// thousand, a whole game some tens of thousands; a node takes about 150
+// bytes, so the bound keeps the tree under some 80 MB.
 constexpr size_t maxSyntaxParts = 512 << 10;
 
 // Text held at once by all values of running scripts: frames, globals and
@@ -266,29 +267,28 @@ static const OperatorPriority* findOperator(const std::string& op) {
 
 // ================================================================ syntax tree and errors
 
-VorbicSyntaxNode::VorbicSyntaxNode(VorbicSyntaxNode* parent) : VorbicSyntaxNode(parent, nullptr, nullptr, 0, "") {}
+namespace {
+const std::string noName;
+}
 
-VorbicSyntaxNode::VorbicSyntaxNode(VorbicSyntaxNode* parent, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
-                                   int line, const std::string& name)
-    : line(line),
+VorbicSyntaxNode::VorbicSyntaxNode(const VorbicSyntaxNode* parent)
+    : line(0),
+      sourceLine(0),
+      slot(unresolvedSlot),
+      depth(1),
       type(0),
-      symbolName(name),
-      left(left),
-      right(right),
-      parent(parent),
-      function(parent ? parent->function : nullptr),
       operation(0),
+      callFree(false),
+      name(&noName),
+      function(parent ? parent->function : nullptr),
+      left(nullptr),
+      right(nullptr),
       expression(nullptr),
       conditionTrue(nullptr),
       conditionFalse(nullptr),
-      variableCount(0),
       value(nullptr),
-      host(nullptr),
-      slot(unresolvedSlot),
-      storage(nullptr),
-      depth(1),
-      sourceLine(0),
-      callFree(false) {}
+      next(nullptr),
+      record(nullptr) {}
 
 VorbicSyntaxException::VorbicSyntaxException(const std::string& error, const std::string& detail, int line)
     : error(error), detail(detail), line(line) {}
@@ -299,6 +299,7 @@ VorbicRuntimeException::VorbicRuntimeException(const std::string& error, const s
 
 VorbicScript::VorbicScript()
     : currentTokenSet(nullptr),
+      openExpressions(0),
       queuedTokens(0),
       parseNesting(0),
       frameBase(0),
@@ -345,20 +346,31 @@ VorbicSyntaxNode* VorbicScript::newConstant(VorbicSyntaxNode* parent, const Vorb
   node->value = newVariable();
   *node->value = value;
   node->slot = globalSlot;  // read like a global, see `getRuntimeVar`
-  node->storage = node->value;
   node->callFree = true;
   return node;
 }
 
-VorbicSyntaxNode* VorbicScript::newVariableReference(VorbicSyntaxNode* parent, const std::string& name,
-                                                     VorbicVariable* variable) {
+VorbicSyntaxNode* VorbicScript::newVariableReference(VorbicSyntaxNode* parent, const NamedVariable& variable) {
   VorbicSyntaxNode* node = newNode(parent);
   node->type = VorbicVar;
-  node->symbolName = name;
-  node->value = variable;
+  node->name = &variable.first;
+  node->value = variable.second;
   node->callFree = true;
   return node;
 }
+
+// The node of a function by that name, with its record, entered in the table
+// of functions; not yet defined.
+VorbicSyntaxNode* VorbicScript::newFunction(const std::string& name) {
+  VorbicSyntaxNode* node = newNode(nullptr);
+  node->record = &functionRecords.emplace_back();
+  const auto entry = functions.emplace(name, node).first;
+  node->name = &entry->first;
+  return node;
+}
+
+// A lasting copy of a name that none of the tables holds.
+const std::string& VorbicScript::keepName(const std::string& name) { return *keptNames.insert(name).first; }
 
 VorbicVariable* VorbicScript::newVariable() {
   if (spareVariables.empty()) {
@@ -387,12 +399,13 @@ void VorbicScript::recycleConstant(VorbicSyntaxNode* node) {
 }
 
 // Gives `name` the next slot of `owner`'s frame.
-VorbicVariable* VorbicScript::declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line) {
-  if (owner->variableCount >= maxFrameSlots) syntaxError("Too many variables", name, line);
+auto VorbicScript::declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line) -> const NamedVariable* {
+  VorbicFunctionRecord& frame = *owner->record;
+  if (frame.variableCount >= maxFrameSlots) syntaxError("Too many variables", name, line);
   VorbicVariable* variable = newVariable();
-  variable->index = static_cast<int16_t>(owner->variableCount++);
-  owner->localVariables[name] = variable;
-  return variable;
+  variable->index = static_cast<int16_t>(frame.variableCount++);
+  const auto entry = frame.localVariables.insert_or_assign(name, variable).first;
+  return &*entry;
 }
 
 // ================================================================ lexer
@@ -403,7 +416,15 @@ bool isWordCharacter(char ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '.';
 }
 
-bool isOperatorCharacter(char ch) { return ch != '\0' && std::string_view(operators).find(ch) != std::string_view::npos; }
+// Asked twice for every token, so the characters are looked up in a table made once.
+bool isOperatorCharacter(char ch) {
+  static const auto isOperator = [] {
+    std::array<bool, 256> table{};
+    for (const char* op = operators; *op != '\0'; ++op) table[static_cast<unsigned char>(*op)] = true;
+    return table;
+  }();
+  return isOperator[static_cast<unsigned char>(ch)];
+}
 
 // The merged operator pairs "<=", "<>" and ">=".
 bool mergesWith(const std::string& last, const std::string& next) {
@@ -502,20 +523,34 @@ void VorbicScript::lex(const std::string& code) {
   int line = 1;
   ParseState state = ParseWord;
   std::string token;
+  // The token is copied, not moved: a buffer that a long text left in it would
+  // go to a short token, and such buffers among the queue's blocks keep the
+  // blocks, once parsed, from being reused for the syntax tree.
   auto flush = [&] {
+    if (token.empty()) return;
     addToken(line, token);
     token.clear();
   };
   auto addLineEnd = [&] { addToken(line++, "\n"); };
+  // Runs of characters that only go into the token, or only are skipped, are
+  // taken whole. A run ends before the bound on the size, which the loop checks.
+  auto runStop = [&](size_t i) { return i < maxSourceBytes ? std::min(code.size(), maxSourceBytes) : code.size(); };
 
   for (size_t i = 0; i < code.size(); ++i) {
     if (i == maxSourceBytes) syntaxError("Script too long", moreThan(maxSourceBytes), line);
     const char ch = code[i];
     if (state == ParseString) {
-      token += ch;
-      if (ch == '"') {
+      // Up to the closing quote, line ends included.
+      const size_t stop = runStop(i);
+      const size_t quote = code.find('"', i);
+      if (quote < stop) {
+        token.append(code, i, quote + 1 - i);
+        i = quote;
         flush();
         state = ParseWord;
+      } else {
+        token.append(code, i, stop - i);
+        i = stop - 1;
       }
     } else if (ch == '\n' || ch == '\r') {
       if (ch == '\r' && i + 1 < code.size() && code[i + 1] == '\n') ++i;  // CR LF is one line end
@@ -523,7 +558,7 @@ void VorbicScript::lex(const std::string& code) {
       addLineEnd();
       state = ParseWord;
     } else if (state == ParseComment) {
-      continue;
+      i = std::min(code.find_first_of("\r\n", i), runStop(i)) - 1;
     } else if (ch == '\t' || ch == ' ') {
       flush();
     } else if (ch == '"') {
@@ -534,7 +569,11 @@ void VorbicScript::lex(const std::string& code) {
       flush();
       state = ParseComment;
     } else if (isWordCharacter(ch)) {
-      token += ch;
+      const size_t stop = runStop(i);
+      size_t end = i + 1;
+      while (end < stop && isWordCharacter(code[end])) ++end;
+      token.append(code, i, end - i);
+      i = end - 1;
     } else {
       flush();
       addToken(line, std::string(1, ch));
@@ -552,38 +591,61 @@ void VorbicScript::lex(const std::string& code) {
 void VorbicScript::addToken(int line, const std::string& value) {
   if (value.empty()) return;
   TokenQueue& queue = *currentTokenSet;
+  const bool isOperator = value.size() == 1 && isOperatorCharacter(value[0]);
   // Only operators merge: a string literal "<" before "=" stays a string.
-  const bool merges = value.size() == 1 && isOperatorCharacter(value[0]) && !queue.empty() &&
-                      queue.back().type == TokenOperator && mergesWith(queue.back().value, value);
-  if (merges) {
+  if (isOperator && !queue.empty() && queue.back().type == TokenOperator && mergesWith(queue.back().value, value)) {
     queue.back().value += value;
     return;
   }
   if (queuedTokens >= maxQueuedTokens) syntaxError("Too many tokens", value, line);
   ++queuedTokens;
-  if (value.size() == 1 && isOperatorCharacter(value[0])) {
-    queue.push_back({line, TokenOperator, value});
+  VorbicToken& token = queue.emplace_back();  // made in place: every token of a script passes here
+  token.line = line;
+  if (isOperator) {
+    token.type = TokenOperator;
+    token.value = value;
   } else if (value[0] == '"') {
-    queue.push_back({line, TokenString, unescape(value)});
+    token.type = TokenString;
+    token.value = unescape(value);
   } else if ((value[0] >= '0' && value[0] <= '9') || value[0] == '.') {
-    queue.push_back({line, TokenNumber, value});
+    token.type = TokenNumber;
+    token.value = value;
   } else {
-    std::string word = value;
-    toUpperString(word);
-    queue.push_back({line, keywordKind(word), std::move(word)});
+    token.value = value;
+    toUpperString(token.value);
+    token.type = keywordKind(token.value);
   }
 }
 
 // The kind of the first row of the keyword table whose text the word is, else
-// a name. The rows are hashed once: every word of every script is looked up.
+// a name. Every word of every script, every line end and comma too, is looked
+// up: the rows are indexed once, a single character directly, and a longer
+// word whose length and first character begin no row is a name at once.
 int VorbicScript::keywordKind(const std::string& word) {
-  static const std::unordered_map<std::string, int> kinds = [] {
-    std::unordered_map<std::string, int> table;
-    for (const auto& row : tokenStrings) table.emplace(row.value, row.token);
+  constexpr size_t longest = sizeof tokenStrings[0].value - 1;
+  struct Keywords {
+    std::array<int, 256> singles{};  // by character, TokenSymbol where no row is one
+    std::unordered_map<std::string, int> kinds;
+    std::array<std::array<bool, 256>, longest + 1> begins{};  // by length, then first character
+  };
+  static_assert(TokenSymbol == 0, "the table of single characters starts as names");
+  static const Keywords keywords = [] {
+    Keywords table;
+    for (const auto& row : tokenStrings) {
+      const auto first = static_cast<unsigned char>(row.value[0]);
+      const size_t length = std::strlen(row.value);
+      if (length == 1 && table.singles[first] == TokenSymbol) table.singles[first] = row.token;
+      table.kinds.emplace(row.value, row.token);
+      table.begins[length][first] = true;
+    }
     return table;
   }();
-  const auto found = kinds.find(word);
-  return found != kinds.end() ? found->second : TokenSymbol;
+  if (word.empty() || word.size() > longest) return TokenSymbol;
+  const auto first = static_cast<unsigned char>(word[0]);
+  if (word.size() == 1) return keywords.singles[first];
+  if (!keywords.begins[word.size()][first]) return TokenSymbol;
+  const auto found = keywords.kinds.find(word);
+  return found != keywords.kinds.end() ? found->second : TokenSymbol;
 }
 
 VorbicToken& VorbicScript::getToken() {
@@ -627,18 +689,24 @@ bool VorbicScript::parseSyntax() {
         syntaxError("unknown word", tok.value, tok.line);
     }
   }
+  // Of the functions called but not defined, the first by name is reported.
+  const std::string* missing = nullptr;
   for (const auto& [name, node] : functions) {
-    if (node->line == -1) {
-      setLastError("Function not implemented", name, -1);
-      return false;
-    }
+    if (node->line == -1 && (!missing || name < *missing)) missing = &name;
+  }
+  if (missing) {
+    setLastError("Function not implemented", *missing, -1);
+    return false;
   }
   return true;
 }
 
 // DIM [name] { , [name] } NEWLINE          (the line end is left for the caller)
 void VorbicScript::parseDIM(VorbicSyntaxNode* func) {
-  auto& table = func ? func->localVariables : globals;
+  // Inside a nested block the names go to a table of the block's own, which
+  // no lookup of a name reads: only a second DIM of the same block meets them.
+  if (func && !func->record) func->record = &functionRecords.emplace_back();
+  auto& table = func ? func->record->localVariables : globals;
   bool nameExpected = true;
   for (;;) {
     const VorbicToken& tok = getToken();
@@ -718,13 +786,11 @@ void VorbicScript::parseFUNCTION() {
   auto existing = functions.find(name);
   if (existing != functions.end() && existing->second->line != -1) syntaxError("Function redefined", name, tok.line);
   // A placeholder is filled in, so that the calls parsed before point to the definition.
-  VorbicSyntaxNode* node = existing != functions.end() ? existing->second : newNode(nullptr);
+  VorbicSyntaxNode* node = existing != functions.end() ? existing->second : newFunction(name);
   node->line = tok.line;
   node->type = VorbicFunction;
   node->function = node;
-  node->variableCount = 0;
-  functions[name] = node;
-  node->symbolName = name;
+  node->record->variableCount = 0;
   popToken();
 
   if (getToken().type != TokenEndOfLine) {
@@ -738,7 +804,7 @@ void VorbicScript::parseFUNCTION() {
         break;
       }
       if (parameter.type == TokenSymbol) {
-        if (node->localVariables.count(parameter.value)) {
+        if (node->record->localVariables.count(parameter.value)) {
           syntaxError("Parameter redefined", parameter.value, parameter.line);
         }
         declareLocal(node, parameter.value, parameter.line);
@@ -757,16 +823,17 @@ void VorbicScript::parseFUNCTION() {
   endLine();
 }
 
-VorbicVariable* VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create) {
+// The variable by that name, local or global, with the name as its table keeps it.
+auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create) -> const NamedVariable* {
   VorbicSyntaxNode* f = p ? p->function : nullptr;
   if (f) {
-    auto local = f->localVariables.find(name);
-    if (local != f->localVariables.end()) return local->second;
+    auto local = f->record->localVariables.find(name);
+    if (local != f->record->localVariables.end()) return &*local;
   }
   auto global = globals.find(name);
-  if (global != globals.end()) return global->second;
+  if (global != globals.end()) return &*global;
   if (!f || !create) return nullptr;
-  if (functions.count(name) && name != f->symbolName) syntaxError("Name conflicts against a function name.", name, 0);
+  if (functions.count(name) && name != *f->name) syntaxError("Name conflicts against a function name.", name, 0);
   return declareLocal(f, name, 0);
 }
 
@@ -836,7 +903,7 @@ void VorbicScript::parseBody(VorbicSyntaxNode* parent) {
       return;
     }
     if (!beginsStatement(tok.type)) return;
-    if (VorbicSyntaxNode* p = parseStatement(parent, tok)) parent->sentences.push_back(p);
+    if (VorbicSyntaxNode* p = parseStatement(parent, tok)) parent->sentences.append(p);
     endLine();
   }
 }
@@ -850,7 +917,8 @@ VorbicSyntaxNode* VorbicScript::parseStatement(VorbicSyntaxNode* parent, const V
   }
   VorbicSyntaxNode* p = newNode(parent);
   p->line = tok.line;
-  p->symbolName = tok.value;
+  // A named statement takes the name it begins with, below.
+  if (tok.type != TokenSymbol && tok.type != TokenLET) p->name = &keepName(tok.value);
   switch (tok.type) {
     case TokenIF:
       parseIF(p);
@@ -909,18 +977,18 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   p->operation = TokenFOR;  // marks the counting loop
   popToken();
   const std::string name = getToken().value;
-  p->symbolName = name;
   popToken();
   const int equalLine = expectEqualSign();
 
-  VorbicVariable* variable = getVariable(parent, name, true);
-  if (variable->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
+  const NamedVariable& counter = *getVariable(parent, name, true);
+  p->name = &counter.first;
+  if (counter.second->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
   VorbicSyntaxNode* start = newNode(parent);
   start->type = VorbicAssignment;
-  start->symbolName = name;
-  start->value = variable;
+  start->name = &counter.first;
+  start->value = counter.second;
   start->expression = parseExpression(parent);
-  parent->sentences.push_back(start);
+  parent->sentences.append(start);
 
   const VorbicToken& to = getToken();
   if (to.type != TokenTO) syntaxError("Syntax error, missing 'TO'", to.value, to.line);
@@ -936,10 +1004,9 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   }
   VorbicSyntaxNode* increment = newNode(parent);
   increment->type = VorbicAssignment;
-  increment->symbolName = name;
-  increment->value = variable;
-  increment->expression = makeOperation(TokenAdd, newVariableReference(parent, name, variable), stepNode, p->line,
-                                        p->line);
+  increment->name = &counter.first;
+  increment->value = counter.second;
+  increment->expression = makeOperation(TokenAdd, newVariableReference(parent, counter), stepNode, p->line, p->line);
   endLine();
 
   p->conditionTrue = parseScope(parent);
@@ -951,12 +1018,12 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
     if (closing.value != name) syntaxError("Syntax error, missing 'FOR' for NEXT", closing.value, closing.line);
     popToken();
   }
-  p->conditionTrue->sentences.push_back(increment);
+  p->conditionTrue->sentences.append(increment);
 
   // The direction is fixed here, from a constant step only.
   const bool downwards = stepNode->type == VorbicConst && stepNode->value->getInteger() < 0;
   p->expression = makeOperation(downwards ? TokenLargerOrEqual : TokenLessOrEqual,
-                                newVariableReference(parent, name, variable), limit, p->line, p->line);
+                                newVariableReference(parent, counter), limit, p->line, p->line);
 }
 
 // DO (WHILE | UNTIL) condition NEWLINE body LOOP
@@ -1039,9 +1106,9 @@ void VorbicScript::parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
     VorbicSyntaxNode* exit = newNode(body);
     exit->type = VorbicExit;
     exit->operation = TokenSELECT;
-    body->sentences.push_back(exit);
+    body->sentences.append(exit);
     condition->conditionTrue = body;
-    p->sentences.push_back(condition);
+    p->sentences.append(condition);
     if (getToken().type == TokenSELECT) {
       popToken();
       return;
@@ -1081,22 +1148,23 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
   }
   for (;;) {
     const std::string name = getToken().value;
-    p->symbolName = name;
     p->sourceLine = getToken().line;
     popToken();
     const VorbicToken& equal = getToken();
     if (isOperator(equal, "=")) {
+      const NamedVariable& variable = *getVariable(parent, name, true);
       p->type = VorbicAssignment;
-      p->value = getVariable(parent, name, true);
+      p->name = &variable.first;
+      p->value = variable.second;
       if (p->value->constant) syntaxError(errorText::assignToConstant, "=", equal.line);
       popToken();
       p->expression = parseExpression(p);
       return p;
     }
     p->type = VorbicCall;
-    parseCALL(p);
+    parseCALL(p, name);
     if (getToken().type == TokenEndOfLine) return p;
-    parent->sentences.push_back(p);
+    parent->sentences.append(p);
     p = newNode(parent);
     const VorbicToken& comma = getToken();
     if (comma.type != TokenComma) syntaxError("Error, should be endline or comma", comma.value, comma.line);
@@ -1116,20 +1184,39 @@ int VorbicScript::getOperatorPriority(const std::string& op) {
 // The working state of one expression: the operands and the pending operators
 // of an operator-precedence parser, and the prefix operators still to apply.
 struct VorbicScript::ExpressionParse {
-  explicit ExpressionParse(VorbicSyntaxNode* context) : context(context), sourceLine(context->line) {}
+  void start(VorbicSyntaxNode* owner) {
+    context = owner;
+    sourceLine = owner->line;
+    operands.clear();
+    operators.clear();
+    prefixOperators = 0;
+    prefixOperatorsOutside.clear();
+    lastIsOperator = true;
+  }
 
   VorbicSyntaxNode* context;  // owner of the nodes; its line goes into the errors
   int sourceLine;             // line of the token being read
   std::vector<VorbicSyntaxNode*> operands;
   std::vector<std::string> operators;
-  int prefixOperators = 0;                // waiting for the next operand
+  int prefixOperators;                      // waiting for the next operand
   std::vector<int> prefixOperatorsOutside;  // waiting outside each open bracket
-  bool lastIsOperator = true;
+  bool lastIsOperator;
 };
+
+// The state of a new expression inside those being parsed. Each depth keeps
+// its state, so that the stacks of the many short expressions of a script
+// reuse their storage instead of taking it from the allocator every time.
+VorbicScript::ExpressionParse& VorbicScript::startExpression(VorbicSyntaxNode* context) {
+  if (expressionStates.size() == openExpressions) expressionStates.push_back(std::make_unique<ExpressionParse>());
+  ExpressionParse& e = *expressionStates[openExpressions++];
+  e.start(context);
+  return e;
+}
 
 // expression: operand { operator operand }
 VorbicSyntaxNode* VorbicScript::parseExpression(VorbicSyntaxNode* p) {
-  ExpressionParse e(p);
+  ExpressionParse& e = startExpression(p);
+  ScopeExit finish([this] { --openExpressions; });
   for (;;) {
     const VorbicToken& tok = getToken();
     e.sourceLine = tok.line;
@@ -1244,11 +1331,10 @@ VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
     default:
       break;
   }
-  if (VorbicVariable* variable = getVariable(p, tok.value, false)) return newVariableReference(p, tok.value, variable);
+  if (const NamedVariable* variable = getVariable(p, tok.value, false)) return newVariableReference(p, *variable);
   VorbicSyntaxNode* node = newNode(p);
   node->type = VorbicCall;
-  node->symbolName = tok.value;
-  parseCALL(node);
+  parseCALL(node, tok.value);
   return node;
 }
 
@@ -1266,7 +1352,9 @@ VorbicSyntaxNode* VorbicScript::buildOperation(const std::string& op, VorbicSynt
 // into the left one's node; the right one's is taken back, so that a long
 // expression of constants costs no more memory than a short one.
 VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine) {
-  VorbicSyntaxNode folding(left->parent, left, right, 0, "");
+  VorbicSyntaxNode folding(left);
+  folding.left = left;
+  folding.right = right;
   folding.type = VorbicEval;
   folding.operation = operation;
   folding.sourceLine = sourceLine;
@@ -1283,7 +1371,7 @@ VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, Vorb
 // An operation node; refuses trees too high to evaluate safely.
 VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right,
                                               int line, int sourceLine) {
-  VorbicSyntaxNode* node = newNode(right->parent);
+  VorbicSyntaxNode* node = newNode(right);
   node->left = left;
   node->right = right;
   node->type = VorbicEval;
@@ -1296,17 +1384,20 @@ VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* l
 }
 
 // arguments: ( [expression { , expression }] ) | expression { , expression } NEWLINE | NEWLINE
-void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
+// (`name` is the function called)
+void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
   enterNesting(getToken());
   ScopeExit leave([this] { --parseNesting; });
-  auto entry = functions.find(p->symbolName);
-  if (entry == functions.end()) {
-    VorbicSyntaxNode* placeholder = newNode(nullptr);
-    placeholder->line = -1;
-    placeholder->symbolName = p->symbolName;
-    entry = functions.emplace(p->symbolName, placeholder).first;
+  const auto entry = functions.find(name);
+  VorbicSyntaxNode* function;
+  if (entry != functions.end()) {
+    function = entry->second;
+  } else {
+    function = newFunction(name);
+    function->line = -1;  // a placeholder, until the definition fills it in
   }
-  p->expression = entry->second;
+  p->expression = function;
+  p->name = function->name;
   callSites.push_back({filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name, p});
 
   bool bracket = false;
@@ -1322,7 +1413,7 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p) {
   }
   for (;;) {
     VorbicSyntaxNode* argument = parseExpression(p);
-    p->parameters.push_back(argument);
+    p->parameters.append(argument);
     p->depth = std::max(p->depth, argument->depth + 1);
     if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", p->line);
     const VorbicToken& tok = getToken();
@@ -1350,11 +1441,9 @@ bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
     setLastError("function redefined", name, -1);
     return false;
   }
-  VorbicSyntaxNode* node = newNode(nullptr);
+  VorbicSyntaxNode* node = newFunction(name);
   node->type = VorbicExternal;
-  node->symbolName = name;
-  node->host = func;
-  functions[name] = node;
+  node->record->host = func;
   return true;
 }
 
@@ -1392,7 +1481,8 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
     return;
   }
   if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
-  if (func->variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
+  const int variableCount = func->record->variableCount;
+  if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
   checkRecursion(name);
 
   const size_t entrySize = runtimeStack.size();
@@ -1404,7 +1494,7 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
     frameBase = callerBase;
     --callDepth;
   });
-  for (int slot = paraCount; slot < func->variableCount; ++slot) runtimeStack.emplace_back();
+  for (int slot = paraCount; slot < variableCount; ++slot) runtimeStack.emplace_back();
   for (VorbicSyntaxNode* sentence : func->sentences) {
     if (interpret(sentence) > ISExitLoop) break;
   }
@@ -1414,7 +1504,7 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
 void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result) {
   result.type = TypeNone;
   const size_t size = runtimeStack.size();
-  func->host(runtimeStack, result, paraCount);
+  func->record->host(runtimeStack, result, paraCount);
   runtimeStack.resize(size);  // the frames below the arguments stay where they are
 }
 
@@ -1441,7 +1531,7 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
       runtimeStack.push_back(std::move(value));
     }
   }
-  invokeNode(p->expression, p->symbolName, static_cast<int>(p->parameters.size()), result);
+  invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result);
   runtimeStack.resize(base);
   // A host function's text, or a copy of the global that a function returns, is new text.
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
@@ -1474,13 +1564,13 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
       callStatement(p);
       return ISContinue;
     case VorbicEval:
-      std::printf("run eval %s\n", p->symbolName.c_str());
+      std::printf("run eval %s\n", p->name->c_str());
       return ISContinue;
     case VorbicFunction:
     case VorbicVar:
       return ISContinue;
     default:
-      throw VorbicRuntimeException("Unknown syntax", p->symbolName, p->symbolName, p->line);
+      throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
   }
 }
 
@@ -1524,11 +1614,11 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
 // increment `v = v + s`, read the counter once each; the increment runs here
 // without the dispatch of a statement, counted like one.
 int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
-  const std::vector<VorbicSyntaxNode*>& sentences = p->conditionTrue->sentences;
+  const VorbicNodeList& sentences = p->conditionTrue->sentences;
   VorbicSyntaxNode* increment = sentences.back();
   int state = ISContinue;
   while (countingTestHolds(p->expression)) {
-    state = shouldStop() ? ISExitProgram : interpretSequence(sentences, sentences.size() - 1);
+    state = shouldStop() ? ISExitProgram : interpretSequence(sentences.front(), increment);
     if (state == ISContinue && shouldStop()) state = ISExitProgram;
     if (state == ISContinue) countOn(increment);
     if (state > ISExitSelect) break;
@@ -1551,16 +1641,17 @@ int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
   }
 }
 
-int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const int state = interpret(sentences[i]);
+// The statements from `first` on, up to `stop` or the end of their list.
+int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop) {
+  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) {
+    const int state = interpret(p);
     if (state > ISContinue) return state;
   }
   return ISContinue;
 }
 
-int VorbicScript::interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences) {
-  return interpretSequence(sentences, sentences.size());
+int VorbicScript::interpretSequence(const VorbicNodeList& sentences) {
+  return interpretSequence(sentences.front(), nullptr);
 }
 
 int VorbicScript::interpretExit(VorbicSyntaxNode* p) {
@@ -1583,7 +1674,7 @@ namespace {
 
 const std::string& functionName(const VorbicSyntaxNode* p) {
   static const std::string none;
-  return p->function ? p->function->symbolName : none;
+  return p->function ? *p->function->name : none;
 }
 
 [[noreturn]] void operationError(const VorbicSyntaxNode* p, const char* error, const char* detail) {
@@ -1816,7 +1907,7 @@ void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
       evaluateOperation(p, out);
       return;
     default:
-      throw VorbicRuntimeException("evaluate noneval sentence", p->symbolName, p->symbolName, p->line);
+      throw VorbicRuntimeException("evaluate noneval sentence", *p->name, *p->name, p->line);
   }
   // Calls and operations count the text of their results themselves.
   if (out.type == TypeString) noteText(out.stringValue.size(), p);
@@ -1906,7 +1997,7 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   if (p->slot >= 0) {
     leaf = &runtimeStack[frameBase + p->slot];
   } else if (p->slot == globalSlot) {
-    leaf = p->storage;
+    leaf = p->value;
   } else if (p->type == VorbicEval) {
     return integerOperationValue(p, out);
   } else {
@@ -1934,7 +2025,7 @@ bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
 // global. A constant's node reads its value here too, like a global's.
 [[gnu::always_inline]] inline VorbicVariable& VorbicScript::getRuntimeVar(VorbicSyntaxNode* p) {
   if (p->slot >= 0) return runtimeStack[frameBase + p->slot];
-  if (p->slot == globalSlot) return *p->storage;
+  if (p->slot == globalSlot) return *p->value;
   return resolveVariable(p);
 }
 
@@ -1942,19 +2033,19 @@ bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
 // longer change once the function has been parsed.
 VorbicVariable& VorbicScript::resolveVariable(VorbicSyntaxNode* p) {
   VorbicSyntaxNode* f = p->function;
+  const std::string& name = *p->name;
   if (f) {
-    auto local = f->localVariables.find(p->symbolName);
-    if (local != f->localVariables.end()) {
+    auto local = f->record->localVariables.find(name);
+    if (local != f->record->localVariables.end()) {
       p->slot = local->second->index;
       return runtimeStack[frameBase + p->slot];
     }
   }
-  auto global = globals.find(p->symbolName);
+  auto global = globals.find(name);
   if (global == globals.end()) {
-    throw VorbicRuntimeException("variable not found", p->symbolName, f ? f->symbolName : p->symbolName,
-                                 f ? f->line : p->line);
+    throw VorbicRuntimeException("variable not found", name, f ? *f->name : name, f ? f->line : p->line);
   }
   p->slot = globalSlot;
-  p->storage = global->second;
-  return *p->storage;
+  p->value = global->second;
+  return *p->value;
 }

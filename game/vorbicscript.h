@@ -9,12 +9,15 @@
 // (`run`, `invokeFunction`). An IMPORT parses the named file completely, with a
 // token queue of its own, before the importing file goes on.
 //
-// Ownership. The engine owns every syntax node and every declared variable in
-// two arenas that only grow; nothing is freed before the engine is destroyed,
-// so a syntax error part-way through a file leaks nothing, nodes that share
-// operands (the copies of a SELECT selector) are freed exactly once, and the
-// tables may hold raw pointers for the engine's whole life. Only the constant
-// operands that folding merges are taken back, for the next nodes made.
+// Ownership. The engine owns every syntax node, every function's record and
+// every declared variable in arenas that only grow; nothing is freed before
+// the engine is destroyed, so a syntax error part-way through a file leaks
+// nothing, nodes that share operands (the copies of a SELECT selector) are
+// freed exactly once, and the tables may hold raw pointers for the engine's
+// whole life. Only the constant operands that folding merges are taken back,
+// for the next nodes made. A node owns no memory: its name is a key of the
+// engine's tables, and its lists chain their nodes, so that a long script's
+// tree is a few compact blocks.
 //
 // Frames. All values of running calls live on one run-time stack. A call of a
 // script function pushes its arguments, then the interpreter pushes the rest
@@ -47,12 +50,16 @@
 #define VORBICSCRIPT_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -171,36 +178,102 @@ enum {
   VorbicSelect = 11
 };
 
+struct VorbicSyntaxNode;
+
+// The statements of a block or the arguments of a call, in order: the nodes
+// chain through their `next`, so a list takes no memory of its own beyond its
+// ends and its length. A node is in one list at most.
+class VorbicNodeList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = VorbicSyntaxNode*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = VorbicSyntaxNode* const*;
+    using reference = VorbicSyntaxNode* const&;
+
+    explicit Iterator(VorbicSyntaxNode* node) : node(node) {}
+    reference operator*() const { return node; }
+    Iterator& operator++();
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return node == other.node; }
+    bool operator!=(const Iterator& other) const { return node != other.node; }
+
+   private:
+    VorbicSyntaxNode* node;
+  };
+
+  void append(VorbicSyntaxNode* node);
+  Iterator begin() const { return Iterator(first); }
+  Iterator end() const { return Iterator(nullptr); }
+  VorbicSyntaxNode* front() const { return first; }
+  VorbicSyntaxNode* back() const { return last; }
+  size_t size() const { return count; }
+
+ private:
+  VorbicSyntaxNode* first = nullptr;
+  VorbicSyntaxNode* last = nullptr;
+  uint32_t count = 0;
+};
+
+using VorbicVariableTable = std::map<std::string, VorbicVariable*>;
+
+// What only a function's node needs: a script function's variables by name,
+// each with its frame slot, or a host function's callback. A name that is
+// only called so far has one too, empty; so has a nested block with a DIM,
+// for the names it declares.
+struct VorbicFunctionRecord {
+  VorbicVariableTable localVariables;
+  int variableCount = 0;
+  VorbicHostFunction host = nullptr;
+};
+
+// One node type serves every kind of node; each kind uses some of the fields.
+// A script has far more expression nodes than anything else, so the node
+// holds only small fields: names point into the engine's tables, lists chain
+// their nodes, and a function's own fields sit in its record.
 struct VorbicSyntaxNode {
-  explicit VorbicSyntaxNode(VorbicSyntaxNode* parent);
-  VorbicSyntaxNode(VorbicSyntaxNode* parent, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
-                   const std::string& name);
+  // A node in the function that `parent` is part of, if any.
+  explicit VorbicSyntaxNode(const VorbicSyntaxNode* parent);
 
   int line;
-  int type;
-  std::string symbolName;
+  int sourceLine;  // line of an expression's or a call's tokens, for run-time errors
+  int slot;        // resolved frame slot of a variable, or one of the marks in the source
+  int depth;       // height of an expression tree, bounded against native recursion
+  uint8_t type;
+  uint8_t operation;
+  bool callFree;  // an expression without calls: evaluating it runs no script code
+  const std::string* name;  // a key of the engine's tables, which live as long as the node
+  VorbicSyntaxNode* function;
   VorbicSyntaxNode* left;
   VorbicSyntaxNode* right;
-  VorbicSyntaxNode* parent;
-  VorbicSyntaxNode* function;
-  int operation;
   VorbicSyntaxNode* expression;
   VorbicSyntaxNode* conditionTrue;
   VorbicSyntaxNode* conditionFalse;
-  int variableCount;
-  std::map<std::string, VorbicVariable*> localVariables;
-  std::vector<VorbicSyntaxNode*> sentences;
-  std::vector<VorbicSyntaxNode*> parameters;
+  // A constant's value; the variable that a reference or an assignment names,
+  // as parsing found it, and the global it resolves to once run.
   VorbicVariable* value;
-
-  // Filled by the engine beyond the tree's own fields.
-  VorbicHostFunction host;   // the callback of a host function
-  int slot;                  // resolved frame slot of a variable, or one of the marks in the source
-  VorbicVariable* storage;   // resolved global of a variable
-  int depth;                 // height of an expression tree, bounded against native recursion
-  int sourceLine;            // line of an expression's or a call's tokens, for run-time errors
-  bool callFree;             // an expression without calls: evaluating it runs no script code
+  VorbicSyntaxNode* next;  // in the list that holds the node
+  VorbicNodeList sentences;
+  VorbicNodeList parameters;
+  VorbicFunctionRecord* record;  // of a function's node, else null but for a block with a DIM
 };
+
+inline VorbicNodeList::Iterator& VorbicNodeList::Iterator::operator++() {
+  node = node->next;
+  return *this;
+}
+
+inline void VorbicNodeList::append(VorbicSyntaxNode* node) {
+  (last ? last->next : first) = node;
+  last = node;
+  ++count;
+}
 
 enum InterpretState {
   ISContinue = 0,
@@ -316,16 +389,19 @@ class VorbicScript {
 
  private:
   using TokenQueue = std::deque<VorbicToken>;
+  using NamedVariable = VorbicVariableTable::value_type;
 
   void setLastError(const std::string& error, const std::string& detail, int line);
   [[noreturn]] static void syntaxError(const std::string& error, const std::string& detail, int line);
   VorbicSyntaxNode* newNode(VorbicSyntaxNode* parent);
   VorbicSyntaxNode* newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value);
-  VorbicSyntaxNode* newVariableReference(VorbicSyntaxNode* parent, const std::string& name, VorbicVariable* variable);
+  VorbicSyntaxNode* newVariableReference(VorbicSyntaxNode* parent, const NamedVariable& variable);
+  VorbicSyntaxNode* newFunction(const std::string& name);
+  const std::string& keepName(const std::string& name);
   VorbicVariable* newVariable();
   void claimSyntaxPart();
   void recycleConstant(VorbicSyntaxNode* node);
-  VorbicVariable* declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line);
+  const NamedVariable* declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line);
 
   // lexer
   bool parseSource(std::string text);
@@ -341,7 +417,7 @@ class VorbicScript {
   void parseCONST(int line);
   void parseFUNCTION();
   void parseIMPORT();
-  VorbicVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create);
+  const NamedVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create);
   int expectEqualSign();
   void endLine();
 
@@ -361,6 +437,7 @@ class VorbicScript {
 
   // expression parser
   struct ExpressionParse;
+  ExpressionParse& startExpression(VorbicSyntaxNode* context);
   VorbicSyntaxNode* parseExpression(VorbicSyntaxNode* p);
   void pushOperand(ExpressionParse& e);
   VorbicSyntaxNode* parseOperand(VorbicSyntaxNode* p);
@@ -375,7 +452,7 @@ class VorbicScript {
   VorbicSyntaxNode* fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine);
   VorbicSyntaxNode* makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                   int sourceLine);
-  void parseCALL(VorbicSyntaxNode* p);
+  void parseCALL(VorbicSyntaxNode* p, const std::string& name);
 
   // interpreter
   void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result);
@@ -389,8 +466,8 @@ class VorbicScript {
   int interpretCountingLoop(VorbicSyntaxNode* p);
   bool countingTestHolds(VorbicSyntaxNode* test);
   void countOn(VorbicSyntaxNode* increment);
-  int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences, size_t count);
-  int interpretSequence(const std::vector<VorbicSyntaxNode*>& sentences);
+  int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
+  int interpretSequence(const VorbicNodeList& sentences);
   int interpretExit(VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
@@ -414,12 +491,14 @@ class VorbicScript {
   bool valueIsTrue(VorbicSyntaxNode* condition);
 
   TokenQueue* currentTokenSet;
-  std::map<std::string, VorbicSyntaxNode*> functions;
-  std::map<std::string, VorbicVariable*> globals;
+  std::unordered_map<std::string, VorbicSyntaxNode*> functions;  // every call of a script looks one up
+  VorbicVariableTable globals;
   std::string lastError;
   std::vector<VorbicVariable> runtimeStack;
 
   VorbicArena<VorbicSyntaxNode> nodeArena;
+  VorbicArena<VorbicFunctionRecord> functionRecords;
+  std::unordered_set<std::string> keptNames;  // the names of nodes that no table holds
   VorbicArena<VorbicVariable> variableArena;
   std::vector<VorbicSyntaxNode*> spareNodes;   // taken back by constant folding
   std::vector<VorbicVariable*> spareVariables;
@@ -433,6 +512,8 @@ class VorbicScript {
   std::deque<std::string> fileNames;  // every file loaded, as `load` was given it
   const std::string noFileName;
   std::vector<VorbicCallSite> callSites;
+  std::vector<std::unique_ptr<ExpressionParse>> expressionStates;  // by depth of nesting
+  size_t openExpressions;                                          // of those, in use
   size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;

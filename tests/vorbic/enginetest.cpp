@@ -129,6 +129,17 @@ TEST(VorbicScriptTest, WhatParsingKeepsIsBounded) {
   EXPECT_EQ(variables.getLastError(), "At line 64 : Script too large : +");
 }
 
+TEST(VorbicScriptTest, TheSizeBoundEndsAnyRunOfCharacters) {
+  // A name, a text and a comment running across the bound each end there, on
+  // the line where the bound falls; a text's line ends do not count as lines.
+  const std::string pastTheBound(2 << 20, 'x');
+  for (const char* opening : {"X", "X = \"\n", "' "}) {
+    VorbicScript script;
+    EXPECT_FALSE(script.parse("\n\n" + std::string(opening) + pastTheBound));
+    EXPECT_EQ(script.getLastError(), "At line 3 : Script too long : more than 2097152 bytes") << opening;
+  }
+}
+
 TEST(VorbicScriptTest, FoldingErrorsStayInsideParse) {
   VorbicScript script;
   EXPECT_FALSE(script.parse("FUNCTION Main\nX = 1 MOD 0\nEND FUNCTION\n"));

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -165,7 +166,7 @@ void judgeCall(const VorbicCallSite& site, int builtin, ContentJudge& content, s
     return;
   }
   // A built-in reads the last of its arguments.
-  auto argument = [&](int i) { return call->parameters[given - wanted + i]; };
+  auto argument = [&](int i) { return *std::next(call->parameters.begin(), given - wanted + i); };
   switch (builtin) {
     case Zendrik::BuiltinLoadMap:
       if (const std::string* file = fixedText(argument(0))) report(true, content.map(*file));
@@ -223,7 +224,7 @@ std::vector<Finding> undefinedCalls(const VorbicScript& script) {
     const VorbicSyntaxNode* function = site.call->expression;
     if (function != nullptr && function->line == -1)
       findings.push_back({true, *site.file, site.call->sourceLine,
-                          site.call->symbolName + " is called but neither defined nor built in"});
+                          *site.call->name + " is called but neither defined nor built in"});
   }
   return findings;
 }
@@ -239,7 +240,7 @@ std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
     if (function == nullptr || function->type != VorbicExternal) continue;
     auto known = builtinOf.find(function);
     if (known == builtinOf.end()) {
-      auto builtin = builtins.find(function->symbolName);
+      auto builtin = builtins.find(*function->name);
       known = builtinOf.emplace(function, builtin != builtins.end() ? builtin->second : -1).first;
     }
     if (known->second >= 0) judgeCall(site, known->second, content, findings);
