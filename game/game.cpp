@@ -129,7 +129,7 @@ void Game::gameLoop() {
   FrameClock clock;
   while (!end) {
     playFrame(clock.countFrame());
-    clock.waitForNextTick();
+    if (screen.waitUntil(clock.takeNextTick())) clock.startAfresh();
   }
 }
 
