@@ -86,7 +86,8 @@ TEST(Program, CommandsOfTheScriptGetThePlayersLocaleVariables) {
   for (const Case& c : cases) {
     ScopedVariable locale("LC_ALL", c.given);
     ScopedContentDir content(ScopedContentDir::DemoContent);
-    writeTextFile(content.file("script/main.fb"), "FUNCTION Main()\nsystem \"echo LC_ALL=[$LC_ALL]\"\nendgame\nEND FUNCTION\n");
+    writeTextFile(content.file("script/main.fb"),
+                  "FUNCTION Main()\nsystem \"echo LC_ALL=[$LC_ALL]\"\nendgame\nEND FUNCTION\n");
     GameProcess game(content.path());
     EXPECT_TRUE(game.waitForOutput(c.seen)) << game.output();
     EXPECT_EQ(game.waitForExit(), 0);
