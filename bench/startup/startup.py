@@ -20,6 +20,7 @@ the same turns, so that a change is measured against what it changes on the
 same machine at the same moment.
 """
 import argparse
+import ctypes
 import os
 import statistics
 import subprocess
@@ -55,6 +56,18 @@ def first_frame_ms(command, folder, locale, shim, log):
         process.wait()
 
 
+def hold_display():
+    """An X server resets itself whenever its last client leaves, and a client
+    that connects meanwhile waits for the reset (about 30 ms under Xvfb). A
+    player's desktop always has clients; so has the bench's display while this
+    connection is open: it is never closed, so it lasts until the bench ends."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    if not x11.XOpenDisplay(None):
+        raise RuntimeError("cannot open the display %s" % os.environ.get("DISPLAY"))
+
+
 def load_average():
     return open("/proc/loadavg").read().split()[0]
 
@@ -81,6 +94,7 @@ def main():
         before = os.path.abspath(arguments.before)
         contenders["game before"] = ([os.path.join(before, "zendrik")], os.path.join(before, "demo"), None)
     times = {name: [] for name in contenders}
+    hold_display()
     load_at_start = load_average()
     with tempfile.TemporaryDirectory() as scratch:
         log = os.path.join(scratch, "frames.log")
