@@ -3,8 +3,9 @@
 content beside the floor program (floorwindow.cpp), which only opens the
 window and shows one frame, and beside the floor program that also installs
 keyboard, mouse and sound first, as the game does. They run in turn on one
-display, so that all see the same machine; each run ends once its first
-frame is shown. The library's keyboard set-up opens the X input method in
+display, so that all see the same machine; the bench stays connected to that
+display throughout, as a desktop's own programs do (see hold_display). Each
+run ends once its first frame is shown. The library's keyboard set-up opens the X input method in
 the environment's locale, and for a UTF-8 locale parses its compose table,
 which the game avoids by opening it in the C locale: the game runs once more
 in the C locale, which should change nothing, and the floor with devices
