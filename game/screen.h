@@ -70,7 +70,7 @@ class Screen {
   BITMAP* mbuffer = nullptr;
   std::atomic<FadeInOut> fadeInOut{Invisible};
   std::atomic<int> alpha{0};
-  bool showedNothing = true;  // by the last flip; the main loop's own
+  bool showedNothing = true;  // whether the last flip did; the main loop's alone
   std::mutex fadeMutex;
   std::condition_variable fadeBegun;
   int rate = 5;
