@@ -1,7 +1,5 @@
 #include "frameclock.h"
 
-#include <thread>
-
 namespace Zendrik {
 
 namespace {
@@ -26,9 +24,9 @@ FrameClock::SteadyClock::time_point FrameClock::nextTick(SteadyClock::time_point
   return next + tickLength < now ? now : next;
 }
 
-void FrameClock::waitForNextTick() {
+FrameClock::SteadyClock::time_point FrameClock::takeNextTick() {
   lastTick = nextTick(lastTick, SteadyClock::now());
-  std::this_thread::sleep_until(lastTick);
+  return lastTick;
 }
 
 }  // namespace Zendrik

@@ -20,8 +20,11 @@ class FrameClock {
   // is the frame count of the last second that ended (0 until one has).
   int countFrame(std::time_t now = std::time(nullptr));
 
-  // Sleeps until the next tick of the 60 Hz clock.
-  void waitForNextTick();
+  // The next tick of the 60 Hz clock, for the loop to wait for.
+  SteadyClock::time_point takeNextTick();
+  // The frame just waited for is drawn before its tick: the ticks start afresh
+  // from now, so that the frames after it keep the steady pace.
+  void startAfresh() { lastTick = SteadyClock::now(); }
 
   // The tick after `now`, given the tick that was last waited for. A loop that
   // fell more than a tick behind starts a fresh schedule instead of racing.

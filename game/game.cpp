@@ -125,12 +125,20 @@ void Game::createRobot() {
   robot->setY(robotScreenY);
 }
 
+// The level's script has just started and shows nothing before its first fade:
+// the first frame waits as every other does, leaving the world to the script
+// that loads it, and the fade's first frame is the loop's first.
 void Game::gameLoop() {
   FrameClock clock;
+  awaitNextFrame(clock);
   while (!end) {
     playFrame(clock.countFrame());
-    clock.waitForNextTick();
+    awaitNextFrame(clock);
   }
+}
+
+void Game::awaitNextFrame(FrameClock& clock) {
+  if (screen.waitUntil(clock.takeNextTick())) clock.startAfresh();
 }
 
 void Game::playFrame(int fps) {

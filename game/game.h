@@ -25,6 +25,7 @@
 
 namespace Zendrik {
 
+class FrameClock;
 class Player;
 class Robot;
 
@@ -107,6 +108,7 @@ class Game {
   void publish();
   void startLevel(const std::string& script);
   void gameLoop();
+  void awaitNextFrame(FrameClock& clock);
   void clearWorld();
   void buildWorld(const MapFile& map);
   void drawInterface(BITMAP* buffer);

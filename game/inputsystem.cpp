@@ -3,6 +3,10 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "game.h"
 
@@ -33,10 +37,30 @@ const Binding bindings[] = {
 };
 
 bool isDown(const Binding& b) { return b.button != 0 ? (mouse_b & b.button) != 0 : key[b.keyCode] != 0; }
+
+// Under X11 the library's keyboard set-up takes the locale from the environment
+// (setlocale(LC_ALL, "")) and opens the X input method in it; for a UTF-8
+// locale that parses the locale's whole compose table, the longest step of our
+// start-up. The game reads key states, never composed text, so the method is
+// opened in the C locale; the environment is then as the player gave it, and
+// the process takes its locale as the library would have left it. Nothing
+// else reads the environment yet: the only other thread is the library's timer.
+int installKeyboardInCLocale() {
+  const char* given = std::getenv("LC_ALL");
+  const std::optional<std::string> playersChoice = given != nullptr ? std::optional<std::string>(given) : std::nullopt;
+  setenv("LC_ALL", "C", 1);
+  const int status = install_keyboard();
+  if (playersChoice)
+    setenv("LC_ALL", playersChoice->c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "");
+  return status;
+}
 }  // namespace
 
 bool InputSystem::initialize() {
-  bool keyboardReady = install_keyboard() == 0;
+  bool keyboardReady = installKeyboardInCLocale() == 0;
   bool mouseReady = install_mouse() >= 0;
   std::fill(std::begin(eventKey), std::end(eventKey), false);
   return keyboardReady && mouseReady;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 
 namespace Zendrik {
 
@@ -120,14 +121,26 @@ void Screen::createMemoryPages() {
   if (overlay != nullptr) clear_to_color(overlay, makecol(0, 0, 0));
 }
 
-void Screen::fadeIn() {
-  alpha = 255;
-  fadeInOut = FadeIn;
+void Screen::fadeIn() { beginFade(FadeIn, 255); }
+
+void Screen::fadeOut() { beginFade(FadeOut, 0); }
+
+void Screen::beginFade(FadeInOut mode, int startAlpha) {
+  {
+    std::lock_guard<std::mutex> hold(fadeMutex);
+    alpha = startAlpha;
+    fadeInOut = mode;
+  }
+  fadeBegun.notify_all();
 }
 
-void Screen::fadeOut() {
-  alpha = 0;
-  fadeInOut = FadeOut;
+bool Screen::waitUntil(std::chrono::steady_clock::time_point tick) {
+  if (!showedNothing) {
+    std::this_thread::sleep_until(tick);
+    return false;
+  }
+  std::unique_lock<std::mutex> hold(fadeMutex);
+  return fadeBegun.wait_until(hold, tick, [this] { return fadeInOut.load() != Invisible; });
 }
 
 void Screen::copyToVisiblePage() {
@@ -144,7 +157,9 @@ void Screen::showWithOverlay(int darkness) {
 }
 
 void Screen::flip() {
-  switch (fadeInOut.load()) {
+  const FadeInOut mode = fadeInOut.load();
+  showedNothing = mode == Invisible;
+  switch (mode) {
     case Visible:
       copyToVisiblePage();
       break;

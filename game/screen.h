@@ -4,6 +4,9 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace Zendrik {
 
@@ -31,6 +34,11 @@ class Screen {
   // The pages without a window, at the library's current colour depth.
   bool setMemoryMode(int w, int h);
   void flip();
+  // The main loop's wait for its next tick. While the window shows nothing a
+  // frame is only worth showing once a fade begins, so after a flip that showed
+  // nothing the wait ends as soon as one does, and says so: the fade's first
+  // frame is then drawn at once instead of up to a tick later.
+  bool waitUntil(std::chrono::steady_clock::time_point tick);
 
   BITMAP* getBufferPage() { return mbuffer; }
   BITMAP* getCurrentPage() { return vbuffer[1 - index]; }
@@ -52,6 +60,7 @@ class Screen {
   void createMemoryPages();
   void showWithOverlay(int darkness);
   void copyToVisiblePage();
+  void beginFade(FadeInOut mode, int startAlpha);
 
   int width = 0;
   int height = 0;
@@ -61,6 +70,9 @@ class Screen {
   BITMAP* mbuffer = nullptr;
   std::atomic<FadeInOut> fadeInOut{Invisible};
   std::atomic<int> alpha{0};
+  bool showedNothing = true;  // whether the last flip did; the main loop's alone
+  std::mutex fadeMutex;
+  std::condition_variable fadeBegun;
   int rate = 5;
   BITMAP* overlay = nullptr;  // black page kept between frames for the fades
 };

@@ -7,11 +7,14 @@
  * in nanoseconds of CLOCK_MONOTONIC: <shown> when the copy to the screen
  * returned, <work> the time since the main thread last woke from a sleep
  * (the frame's own work, without the wait for the next tick; -1 before the
- * first sleep). Only the main thread's copies and sleeps count.
+ * first sleep). Only the main thread's copies and sleeps count; a wait on a
+ * condition variable is a sleep too (the game's main loop waits on one while
+ * its window shows nothing).
  */
 #define _GNU_SOURCE
 #include <allegro.h>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/syscall.h>
@@ -21,6 +24,7 @@
 typedef void (*BlitFunction)(BITMAP*, BITMAP*, int, int, int, int, int, int);
 typedef int (*NanosleepFunction)(const struct timespec*, struct timespec*);
 typedef int (*ClockNanosleepFunction)(clockid_t, int, const struct timespec*, struct timespec*);
+typedef int (*ClockwaitFunction)(pthread_cond_t*, pthread_mutex_t*, clockid_t, const struct timespec*);
 
 static FILE* frameLog;
 static long long lastWake = -1;
@@ -69,6 +73,15 @@ int clock_nanosleep(clockid_t clock, int flags, const struct timespec* request, 
   static ClockNanosleepFunction realClockNanosleep;
   if (realClockNanosleep == NULL) realClockNanosleep = (ClockNanosleepFunction)dlsym(RTLD_NEXT, "clock_nanosleep");
   int result = realClockNanosleep(clock, flags, request, remaining);
+  noteWake();
+  return result;
+}
+
+int pthread_cond_clockwait(pthread_cond_t* condition, pthread_mutex_t* mutex, clockid_t clock,
+                           const struct timespec* deadline) {
+  static ClockwaitFunction realClockwait;
+  if (realClockwait == NULL) realClockwait = (ClockwaitFunction)dlsym(RTLD_NEXT, "pthread_cond_clockwait");
+  int result = realClockwait(condition, mutex, clock, deadline);
   noteWake();
   return result;
 }

@@ -30,3 +30,14 @@ TEST(FrameClock, TicksFollowASteadySchedule) {
   auto late = start + milliseconds(500);
   EXPECT_EQ(FrameClock::nextTick(start, late), late);
 }
+
+// The frame shown at once when a fade begins is the first of the new schedule,
+// so the frame after it follows a tick later, not up to two.
+TEST(FrameClock, AFrameDrawnBeforeItsTickStartsTheTicksAfresh) {
+  using namespace std::chrono;
+  FrameClock clock;
+  auto tick = duration_cast<FrameClock::SteadyClock::duration>(duration<double>(1.0 / 60));
+  const auto waitedFor = clock.takeNextTick();
+  clock.startAfresh();
+  EXPECT_LT(clock.takeNextTick(), waitedFor + tick);
+}

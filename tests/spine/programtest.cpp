@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "gameprocess.h"
@@ -43,6 +46,52 @@ TEST(Program, EndsWhenAnInterfaceImageIsMissing) {
   GameProcess game(content.path());
   EXPECT_EQ(game.waitForExit(), 1);
   EXPECT_NE(game.errors().find("Missing gui picture files."), std::string::npos) << game.errors();
+}
+
+namespace {
+// Sets or unsets a variable of this process's environment, which the game
+// inherits, for the variable's lifetime.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name(name) {
+    if (const char* given = std::getenv(name)) previous = given;
+    if (value != nullptr)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (previous)
+      setenv(name, previous->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name;
+  std::optional<std::string> previous;
+};
+}  // namespace
+
+// The keyboard set-up changes the locale variables for a moment; what the
+// script starts (and the message box program) must still get the player's.
+TEST(Program, CommandsOfTheScriptGetThePlayersLocaleVariables) {
+  struct Case {
+    const char* given;
+    const char* seen;
+  };
+  const Case cases[] = {{nullptr, "LC_ALL=[]"}, {"C.UTF-8", "LC_ALL=[C.UTF-8]"}};
+  for (const Case& c : cases) {
+    ScopedVariable locale("LC_ALL", c.given);
+    ScopedContentDir content(ScopedContentDir::DemoContent);
+    writeTextFile(content.file("script/main.fb"),
+                  "FUNCTION Main()\nsystem \"echo LC_ALL=[$LC_ALL]\"\nendgame\nEND FUNCTION\n");
+    GameProcess game(content.path());
+    EXPECT_TRUE(game.waitForOutput(c.seen)) << game.output();
+    EXPECT_EQ(game.waitForExit(), 0);
+  }
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include "screen.h"
 
@@ -19,6 +21,45 @@ TEST(Screen, StartsInvisible) {
   Zendrik::Screen screen;
   EXPECT_EQ(screen.getFadeMode(), Zendrik::Invisible);
   screen.flip();  // nothing to show and nowhere to show it: must not fail
+}
+
+// While nothing is shown, the script's fade-in is what the main loop waits for.
+TEST(Screen, AfterAFrameThatShowedNothingAFadeEndsTheWaitForTheTick) {
+  using namespace std::chrono;
+  Zendrik::Screen screen;
+  screen.flip();
+  std::thread script([&screen] {
+    std::this_thread::sleep_for(milliseconds(20));
+    screen.fadeIn();
+  });
+  const auto tick = steady_clock::now() + seconds(20);
+  EXPECT_TRUE(screen.waitUntil(tick));
+  EXPECT_LT(steady_clock::now(), tick);
+  script.join();
+  // Begun between the flip and the wait, it ends the wait at once.
+  Zendrik::Screen other;
+  other.flip();
+  other.fadeOut();
+  EXPECT_TRUE(other.waitUntil(steady_clock::now() + seconds(20)));
+}
+
+// Once frames are shown, every one waits for its tick, fading or not.
+TEST(Screen, WaitsForTheTickWhenAFadeCannotShortenIt) {
+  using namespace std::chrono;
+  struct Case {
+    const char* name;
+    void (Zendrik::Screen::*fade)();
+  };
+  const Case cases[] = {{"nothing to show", nullptr}, {"fading in", &Zendrik::Screen::fadeIn},
+                        {"fading out", &Zendrik::Screen::fadeOut}};
+  for (const Case& c : cases) {
+    Zendrik::Screen screen;
+    if (c.fade != nullptr) (screen.*c.fade)();
+    screen.flip();
+    const auto tick = steady_clock::now() + milliseconds(30);
+    EXPECT_FALSE(screen.waitUntil(tick)) << c.name;
+    EXPECT_GE(steady_clock::now(), tick) << c.name;
+  }
 }
 
 namespace {
