@@ -226,7 +226,7 @@ class MissionPlayer {
     }
     progress = at + line.size();
     // The log shows where a slow run spent its time.
-    std::printf("%4lld s  %s", static_cast<long long>(secondsSince(started)), line.c_str());
+    std::printf("%4lld s  %s", secondsSince(started), line.c_str());
     if (line.back() != '\n') std::printf("\n");
     std::fflush(stdout);
     return true;
@@ -317,9 +317,10 @@ class MissionPlayer {
     constexpr milliseconds flight{700}, runUpTime{200};
     const char* key = direction > 0 ? "d" : "a";
     if (runUp) {
-      game.keyDown(direction > 0 ? "a" : "d");
+      const char* back = direction > 0 ? "a" : "d";
+      game.keyDown(back);
       std::this_thread::sleep_for(runUpTime);
-      game.keyUp(direction > 0 ? "a" : "d");
+      game.keyUp(back);
     }
     game.keyDown(key);
     if (runUp) std::this_thread::sleep_for(runUpTime);
