@@ -174,6 +174,10 @@ std::optional<Status> readStatus(BITMAP* shot) {
   return status;
 }
 
+long long secondsSince(steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now() - start).count();
+}
+
 bool printedInOrder(const std::string& output, const std::vector<std::string>& parts) {
   size_t at = 0;
   for (const std::string& part : parts) {
@@ -201,7 +205,7 @@ void expectNoScriptFaults(const GameProcess& game) {
 // to the raider is clear.
 class MissionPlayer {
  public:
-  explicit MissionPlayer(GameProcess& game) : game(game) {}
+  explicit MissionPlayer(GameProcess& game, steady_clock::time_point started) : game(game), started(started) {}
 
   // Plays until the script prints `line` after the line last waited for;
   // false when the bound runs out or the game ends first.
@@ -209,9 +213,22 @@ class MissionPlayer {
     size_t at;
     while ((at = game.output().find(line, progress)) == std::string::npos) {
       if (steady_clock::now() > deadline || game.waitForExit(milliseconds(0))) return false;
+      std::string output = game.output();
+      if (output.size() != outputSeen) {
+        outputSeen = output.size();
+        lastProgress = steady_clock::now();
+        if (countOf(output, "restarts\n") != restarts) {
+          restarts = countOf(output, "restarts\n");
+          std::printf("%4lld s  restart %zu\n", secondsSince(started), restarts);
+        }
+      }
       playAMoment();
     }
     progress = at + line.size();
+    // The log shows where a slow run spent its time.
+    std::printf("%4lld s  %s", secondsSince(started), line.c_str());
+    if (line.back() != '\n') std::printf("\n");
+    std::fflush(stdout);
     return true;
   }
 
@@ -233,16 +250,20 @@ class MissionPlayer {
     std::vector<Patch> raiders = standing(findPatches(shot, raiderShirt));
     std::vector<Patch> heroes = standing(findPatches(shot, heroShirt));
     Patch hero = heroes.empty() ? Patch{400, 436, 470, 490} : heroes.front();
-    bool stuck = status && lastX && *lastX == status->x;
+    // Pressed against a piece the hero jitters by a pixel or two.
+    constexpr int stuckDistance = 4;
+    bool stuck = walked && status && lastX && std::abs(*lastX - status->x) < stuckDistance;
     lastX = status ? std::optional<int>(status->x) : std::nullopt;
+    walked = true;
     if (status && status->kills != kills) {
       kills = status->kills;
       shotsSinceKill = 0;
       volley = 0;
+      lastProgress = steady_clock::now();
     }
     if (raiders.empty()) {
       destroy_bitmap(shot);
-      walk(+1, stuck, milliseconds(700));
+      walk(stalled() ? -1 : +1, stuck, stuck, milliseconds(700));
       return;
     }
     const Patch* target = &raiders.front();
@@ -257,33 +278,52 @@ class MissionPlayer {
     // reaches past its picture: shots that keep missing are spent there, so
     // after a volley the hero jumps toward the raider to shoot from elsewhere.
     constexpr int volleyLength = 8;
-    if (clear && volley < volleyLength) {
+    if (clear && volley < volleyLength && !stalled()) {
       ++volley;
+      walked = false;
       fireAt(aimX, aimY);
       return;
     }
     if (clear) {
       volley = 0;
-      walk(toward, true, milliseconds(300));
+      walk(stalled() ? -toward : toward, true, false, milliseconds(300));
       return;
     }
-    // Cover in the way: close in, over it if need be. A raider below the
-    // platform the hero stands on may stay out of sight, so after a while the
-    // hero backs off for a while to get a view down at him.
+    // Cover in the way: close in, over it if need be. From close by, a raider
+    // on a platform above the hero, or below the one he stands on, stays out
+    // of sight behind its edge, so the hero takes turns at closing in (with
+    // jumps toward one above) and backing off to see him from further out.
     constexpr int patience = 6;
     constexpr int storey = 40;
-    bool below = target->top > hero.top + storey;
-    bool backOff = below && blocked++ / patience % 2 == 1;
+    bool otherStorey = std::abs(target->top - hero.top) > storey;
+    bool backOff = (otherStorey && blocked++ / patience % 2 == 1) || stalled();
     bool above = target->top < hero.top - storey;
-    walk(backOff ? -toward : toward, stuck || above, milliseconds(300));
+    walk(backOff ? -toward : toward, stuck || (above && !backOff), stuck, milliseconds(300));
+  }
+
+  // A long time without a kill or a word from the script: whatever the hero
+  // has been trying does not work from here, so for a while he goes the
+  // other way.
+  bool stalled() const {
+    constexpr milliseconds patience{25000}, detour{3000};
+    return (steady_clock::now() - lastProgress) % (patience + detour) >= patience;
   }
 
   // A few steps; a jump when walking got nowhere, held forward through the
-  // flight: over crates and low walls, up onto platforms.
-  void walk(int direction, bool jump, milliseconds steps) {
-    constexpr milliseconds flight{700};
+  // flight: over crates and low walls, up onto platforms. Pressed against a
+  // piece the hero has no speed to carry him over it, so he first steps back
+  // for a run-up.
+  void walk(int direction, bool jump, bool runUp, milliseconds steps) {
+    constexpr milliseconds flight{700}, runUpTime{200};
     const char* key = direction > 0 ? "d" : "a";
+    if (runUp) {
+      const char* back = direction > 0 ? "a" : "d";
+      game.keyDown(back);
+      std::this_thread::sleep_for(runUpTime);
+      game.keyUp(back);
+    }
     game.keyDown(key);
+    if (runUp) std::this_thread::sleep_for(runUpTime);
     if (jump) game.tapKey("w");
     std::this_thread::sleep_for(jump ? std::max(steps, flight) : steps);
     game.keyUp(key);
@@ -310,6 +350,7 @@ class MissionPlayer {
   }
 
   GameProcess& game;
+  steady_clock::time_point started;
   size_t progress = 0;
   std::string weaponKey;
   int shots = 0;
@@ -318,6 +359,10 @@ class MissionPlayer {
   int volley = 0;
   int blocked = 0;
   std::optional<int> lastX;
+  bool walked = false;
+  steady_clock::time_point lastProgress = steady_clock::now();
+  size_t outputSeen = 0;
+  size_t restarts = 0;
 };
 
 // The opening, up to where the first encounter is announced: the cut-scene,
@@ -358,23 +403,23 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   auto deadline = started + missionBound;
   ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
 
-  MissionPlayer player(game);
+  MissionPlayer player(game, started);
   player.fightWith("2");
   ASSERT_TRUE(player.playUntil("Encounter 1 begins\n", deadline)) << game.output();
+  ASSERT_TRUE(player.playUntil("Encounter 1 won\n", deadline)) << game.output();
   ASSERT_TRUE(player.playUntil("Encounter 2 begins\n", deadline)) << game.output();
   player.fightWith("1");
   ASSERT_TRUE(player.playUntil("Raider down", deadline)) << game.output();
   MissionPlayer::saveScreen("demo-fight.png");
+  ASSERT_TRUE(player.playUntil("Encounter 2 won\n", deadline)) << game.output();
+  ASSERT_TRUE(player.playUntil("Encounter 3 begins\n", deadline)) << game.output();
   ASSERT_TRUE(player.playUntil("Mission accomplished\n", deadline)) << game.output();
   std::this_thread::sleep_for(milliseconds(1000));
   MissionPlayer::saveScreen("demo-ending.png");
   EXPECT_EQ(game.waitForExit(milliseconds(60000)), 0);
 
   std::string output = game.output();
-  std::printf("Mission played in %lld s with %zu restarts\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(steady_clock::now() - started)
-                                         .count()),
-              countOf(output, "restarts\n"));
+  std::printf("Mission played in %lld s with %zu restarts\n", secondsSince(started), countOf(output, "restarts\n"));
   EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
                                       "Practice: aim, fire and reload\n", "Encounter 1: walk east past the crates\n",
                                       "Encounter 1 begins\n", "Encounter 1 won\n", "Practice: switch weapons\n",
