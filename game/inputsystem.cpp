@@ -55,6 +55,9 @@ int installKeyboardInCLocale() {
   else
     unsetenv("LC_ALL");
   std::setlocale(LC_ALL, "");
+  // A script's numbers read and print the same for every player: under a
+  // decimal-comma locale the literal 1.5 would read as 1.
+  std::setlocale(LC_NUMERIC, "C");
   return status;
 }
 }  // namespace

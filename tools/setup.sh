@@ -7,6 +7,7 @@ zendrik_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
+  locales
 )
 
 zendrik_install_missing() {

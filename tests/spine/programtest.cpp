@@ -94,6 +94,22 @@ TEST(Program, CommandsOfTheScriptGetThePlayersLocaleVariables) {
   }
 }
 
+// The library takes the whole locale from the environment: under a
+// decimal-comma locale a script's 1.5 must still read, and print, as 1.5.
+TEST(Program, NumbersOfTheScriptDoNotFollowThePlayersLocale) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  const std::string locales = content.file("locales");
+  const std::string build = "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
+  std::filesystem::create_directory(locales);
+  if (std::system(build.c_str()) != 0) GTEST_SKIP() << "no locale sources to build de_DE.UTF-8 from";
+  ScopedVariable path("LOCPATH", locales.c_str());
+  ScopedVariable locale("LC_ALL", "de_DE.UTF-8");
+  writeTextFile(content.file("script/main.fb"), "FUNCTION Main()\nprint 1.5 * 2, \"\\n\"\nendgame\nEND FUNCTION\n");
+  GameProcess game(content.path());
+  EXPECT_TRUE(game.waitForOutput("3.000000\n")) << game.output();
+  EXPECT_EQ(game.waitForExit(), 0);
+}
+
 namespace {
 // Which frame rate the status line at the window's top-left shows, found by
 // drawing each candidate line the same way and comparing; -1 when none matches.
