@@ -5,8 +5,8 @@
 # tools/test.sh
 # ZENDRIK_SKIP_SANITIZE=1 leaves out the sanitizer build, ZENDRIK_SKIP_TSAN=1
 # the ThreadSanitizer build, ZENDRIK_SKIP_FUZZ=1 the fuzz targets.
-# The demo mission's whole play-through (about 5 minutes) runs in the plain
-# build only: the sanitized game is too slow for its player.
+# ZENDRIK_PLAYTHROUGH=1 adds the demo mission's whole play-through (5 to 10
+# minutes) to the plain build's tests.
 set -e
 source "$(dirname "$(readlink -f "$0")")/setup.sh"
 zendrik_install_missing "${zendrik_packages[@]}"
@@ -14,7 +14,9 @@ jobs=$(nproc)
 
 # Options are given in full: play.sh shares the plain build folder.
 zendrik_build "$zendrik_root/build" -DZENDRIK_SANITIZE=OFF -DBUILD_TESTING=ON -DZENDRIK_BENCHMARKS=ON
-(cd "$zendrik_root/build" && ctest -j "$jobs" --output-on-failure --timeout 600)
+playthrough=(-LE playthrough)
+[ "${ZENDRIK_PLAYTHROUGH:-0}" = 1 ] && playthrough=()
+(cd "$zendrik_root/build" && ctest -j "$jobs" "${playthrough[@]}" --output-on-failure --timeout 600)
 
 if [ "${ZENDRIK_SKIP_SANITIZE:-0}" != 1 ]; then
   zendrik_build "$zendrik_root/build-sanitize" -DZENDRIK_SANITIZE=ON -DBUILD_TESTING=ON -DZENDRIK_BENCHMARKS=OFF

@@ -220,6 +220,7 @@ class MissionPlayer {
         if (countOf(output, "restarts\n") != restarts) {
           restarts = countOf(output, "restarts\n");
           std::printf("%4lld s  restart %zu\n", secondsSince(started), restarts);
+          std::fflush(stdout);
         }
       }
       playAMoment();
