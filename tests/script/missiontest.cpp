@@ -221,6 +221,9 @@ class MissionPlayer {
           restarts = countOf(output, "restarts\n");
           std::printf("%4lld s  restart %zu\n", secondsSince(started), restarts);
           std::fflush(stdout);
+          // The encounter starts afresh, and so does the choice of weapon.
+          weaponKey = chosenWeapon;
+          shotsSinceKill = 0;
         }
       }
       playAMoment();
@@ -235,7 +238,10 @@ class MissionPlayer {
 
   // The key of the weapon to fight with; pressed again every few shots, as a
   // key pressed while someone speaks is lost.
-  void fightWith(const std::string& key) { weaponKey = key; }
+  void fightWith(const std::string& key) {
+    chosenWeapon = key;
+    weaponKey = key;
+  }
 
   // A picture of the whole window, into the build folder.
   static void saveScreen(const std::string& name) {
@@ -353,7 +359,8 @@ class MissionPlayer {
   GameProcess& game;
   steady_clock::time_point started;
   size_t progress = 0;
-  std::string weaponKey;
+  std::string chosenWeapon;
+  std::string weaponKey;  // the chosen one, or the other when it seems to have run dry
   int shots = 0;
   int kills = 0;
   int shotsSinceKill = 0;
