@@ -146,8 +146,7 @@ const char* endingName(Ending e) { return e == EscapeKey ? "Escape" : e == Close
 // Every way the game ends, while the script is inside each kind of wait. The
 // time from the key (or from the marker, for endgame) to the exit is printed.
 TEST(ScriptShutdown, EveryEndingLeavesPromptlyWithStatusZero) {
-  const std::string closed = "/nonexistent/zendrik-box-closed";
-  setenv("ZENDRIK_MESSAGE_UNTIL", closed.c_str(), 1);
+  ScopedVariable boxesStayUp("ZENDRIK_MESSAGE_UNTIL", "/nonexistent/zendrik-box-closed");
   const ShutdownCase cases[] = {
       {"delay in Main", inMain("delay 600000\nprint \"after\\n\""), EscapeKey},
       {"delay in a handler", inHandler("delay 600000"), CloseButton},
@@ -192,7 +191,6 @@ TEST(ScriptShutdown, EveryEndingLeavesPromptlyWithStatusZero) {
     std::printf("shutdown | %-28s | %-12s | %5lld ms\n", c.name, endingName(c.ending),
                 static_cast<long long>(took->count()));
   }
-  unsetenv("ZENDRIK_MESSAGE_UNTIL");
 }
 
 namespace {

@@ -48,33 +48,6 @@ TEST(Program, EndsWhenAnInterfaceImageIsMissing) {
   EXPECT_NE(game.errors().find("Missing gui picture files."), std::string::npos) << game.errors();
 }
 
-namespace {
-// Sets or unsets a variable of this process's environment, which the game
-// inherits, for the variable's lifetime.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name(name) {
-    if (const char* given = std::getenv(name)) previous = given;
-    if (value != nullptr)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (previous)
-      setenv(name, previous->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name;
-  std::optional<std::string> previous;
-};
-}  // namespace
-
 // The keyboard set-up changes the locale variables for a moment; what the
 // script starts (and the message box program) must still get the player's.
 TEST(Program, CommandsOfTheScriptGetThePlayersLocaleVariables) {

@@ -10,6 +10,20 @@ namespace fs = std::filesystem;
 
 namespace ZendrikTest {
 
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name(name) {
+  if (const char* given = std::getenv(name)) previous = given;
+  set(value);
+}
+
+ScopedVariable::~ScopedVariable() { set(previous ? previous->c_str() : nullptr); }
+
+void ScopedVariable::set(const char* value) {
+  if (value != nullptr)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+}
+
 std::string makeTemporaryFolder() {
   std::string pattern = (fs::temp_directory_path() / "zendrik-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");

@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <optional>
 #include <string>
 
 namespace ZendrikTest {
@@ -23,6 +24,22 @@ class ScopedContentDir {
  private:
   std::string dir;
   std::string previous;
+};
+
+// Sets, or with a null value unsets, a variable of this process's environment,
+// which the programs it starts inherit, until the end of its scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void set(const char* value);
+
+  const char* name;
+  std::optional<std::string> previous;
 };
 
 // A fresh folder under the system's temporary folder; the caller removes it.
