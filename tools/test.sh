@@ -5,8 +5,8 @@
 # tools/test.sh
 # ZENDRIK_SKIP_SANITIZE=1 leaves out the sanitizer build, ZENDRIK_SKIP_TSAN=1
 # the ThreadSanitizer build, ZENDRIK_SKIP_FUZZ=1 the fuzz targets.
-# ZENDRIK_PLAYTHROUGH=1 adds the demo mission's whole play-through (5 to 10
-# minutes) to the plain build's tests.
+# ZENDRIK_SKIP_PLAYTHROUGH=1 leaves out the demo mission's play-through (5 to
+# 15 minutes) from the plain build's tests.
 set -e
 source "$(dirname "$(readlink -f "$0")")/setup.sh"
 zendrik_install_missing "${zendrik_packages[@]}"
@@ -14,8 +14,8 @@ jobs=$(nproc)
 
 # Options are given in full: play.sh shares the plain build folder.
 zendrik_build "$zendrik_root/build" -DZENDRIK_SANITIZE=OFF -DBUILD_TESTING=ON -DZENDRIK_BENCHMARKS=ON
-playthrough=(-LE playthrough)
-[ "${ZENDRIK_PLAYTHROUGH:-0}" = 1 ] && playthrough=()
+playthrough=()
+[ "${ZENDRIK_SKIP_PLAYTHROUGH:-0}" = 1 ] && playthrough=(-LE playthrough)
 (cd "$zendrik_root/build" && ctest -j "$jobs" "${playthrough[@]}" --output-on-failure --timeout 600)
 
 if [ "${ZENDRIK_SKIP_SANITIZE:-0}" != 1 ]; then

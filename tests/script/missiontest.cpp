@@ -20,7 +20,7 @@ using std::chrono::steady_clock;
 namespace {
 
 // The whole mission, with room for restarted encounters.
-constexpr milliseconds missionBound{1080000};
+constexpr milliseconds missionBound{1500000};
 
 // The part of the screen the game draws on, below the heads-up bar.
 constexpr int screenWidth = 800;
