@@ -431,11 +431,15 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
                                       "Practice: aim, fire and reload\n", "Encounter 1: walk east past the crates\n",
                                       "Encounter 1 begins\n", "Encounter 1 won\n", "Practice: switch weapons\n",
-                                      "Encounter 2: push on past the long platform\n", "Picked up the medical kit\n",
-                                      "Picked up ammunition\n", "Encounter 2 begins\n", "Encounter 2 won\n",
+                                      "Encounter 2: push on past the long platform\n", "Encounter 2 begins\n",
+                                      "Encounter 2 won\n",
                                       "Encounter 3: into the yard\n", "The sentry is down\n", "Picked up grenades\n",
                                       "On the ledge\n", "Encounter 3 begins\n", "The captain attacks\n",
                                       "Reinforcements\n", "Encounter 3 won\n", "Mission accomplished\n"}))
       << output;
+  // The first encounter's supplies: picked up at once, or dropped again as
+  // the second begins.
+  for (const char* supply : {"Picked up the medical kit\n", "Picked up ammunition\n"})
+    EXPECT_TRUE(printedInOrder(output, {"Encounter 1 won\n", supply, "Encounter 2 won\n"})) << supply << output;
   expectNoScriptFaults(game);
 }
