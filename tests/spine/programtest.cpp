@@ -45,6 +45,8 @@ TEST(Program, EndsWhenAnInterfaceImageIsMissing) {
   std::filesystem::remove(content.file("image/gui/bullet.bmp"));
   GameProcess game(content.path());
   EXPECT_EQ(game.waitForExit(), 1);
+  // Asked again, the harness still reports the failure.
+  EXPECT_EQ(game.waitForExit(), 1);
   EXPECT_NE(game.errors().find("Missing gui picture files."), std::string::npos) << game.errors();
 }
 

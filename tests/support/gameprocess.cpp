@@ -148,13 +148,16 @@ BITMAP* GameProcess::screenshot() const {
   return load_bitmap(file.c_str(), nullptr);
 }
 
+// Once reaped, the process is never waited for again: waitpid(-1) would take
+// any child of the test.
 std::optional<int> GameProcess::waitForExit(milliseconds timeout) {
+  if (pid <= 0) return exitStatus;
   int status = 0;
   bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout);
   if (!ended) return std::nullopt;
   pid = -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
+  exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return exitStatus;
 }
 
 }  // namespace ZendrikTest

@@ -58,13 +58,15 @@ class GameProcess {
   // The whole screen; the window sits at its top-left corner. Caller destroys.
   BITMAP* screenshot() const;
 
-  // The exit status once the process has ended, or nothing on time-out.
+  // The exit status once the process has ended, or nothing on time-out; the
+  // same status again when asked after the end.
   std::optional<int> waitForExit(milliseconds timeout = exitTimeout);
 
  private:
   void xdotool(const std::string& arguments) const;
 
   pid_t pid = -1;
+  std::optional<int> exitStatus;
   std::string folder;
   std::string outputFile;
   std::string errorFile;
