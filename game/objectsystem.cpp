@@ -33,8 +33,19 @@ bool ObjectSystem::removeObject(Object* o) {
 void ObjectSystem::moveObjects() {
   iterating = true;
   for (Object* o : objects)
-    if (!o->isDead()) moveObject(o);
+    if (!o->isDead() && !leftBelowTheMap(o)) moveObject(o);
   iterating = false;
+}
+
+// Below the map nothing stops a fall: a fighter there is lost and stays where
+// it is, so that the script's ids of it still hold; anything else goes.
+bool ObjectSystem::leftBelowTheMap(Object* o) {
+  if (o->getY() <= Game::getInstance().getMapSystem().getHeight()) return false;
+  if (Player* fighter = dynamic_cast<Player*>(o))
+    fighter->loseBelowTheMap();
+  else
+    o->die();
+  return true;
 }
 
 void ObjectSystem::moveObject(Object* o) {

@@ -245,10 +245,7 @@ bool Player::hit(int x, int y, const Vector& dir) {
   if (isAlive()) {
     // Saturates: a script may have set any health.
     health = health < std::numeric_limits<int>::min() + amount ? std::numeric_limits<int>::min() : health - amount;
-    if (health <= 0) {
-      Game::getInstance().getScriptSystem().raise("OnKill", getId(), x, y);
-      die();
-    }
+    if (health <= 0) fall(x, y);
   }
   stopMoving();
   return amount == headshotDamage;
@@ -260,6 +257,15 @@ void Player::hitBy(Player* attacker, int x, int y, const Vector& dir) {
   if (!wasAlive || isAlive() || attacker == nullptr) return;
   attacker->addKills();
   if (headshot) attacker->addHeadshots();
+}
+
+void Player::loseBelowTheMap() {
+  if (isAlive()) fall(getCentralX(), getY());
+}
+
+void Player::fall(int x, int y) {
+  Game::getInstance().getScriptSystem().raise("OnKill", getId(), x, y);
+  die();
 }
 
 void Player::die() {

@@ -91,6 +91,9 @@ class Player : public RealBody {
   // A hit by another's shot or blast: the kill it makes, and the headshot if it
   // was one, are credited to the attacker. Hitting a corpse credits nothing.
   void hitBy(Player* attacker, int x, int y, const Vector& dir);
+  // Fallen below the map, from where nothing brings a fighter back: lost, as if
+  // killed, with no one to credit.
+  void loseBelowTheMap();
 
   void setAction(const PlayerAction& a);
   void stopAction() { playerActionOn = false; }
@@ -113,6 +116,8 @@ class Player : public RealBody {
   void doPlayerAction();
 
  private:
+  // Raises "OnKill" for the living fighter, then lets it die.
+  void fall(int x, int y);
   void initialize();
   void takeFrameSize();
   void holdDirection(int facing, bool t);

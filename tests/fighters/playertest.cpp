@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "blood.h"
@@ -137,6 +138,27 @@ TEST_F(PlayerTest, TheDeadLieStillOnTheLastDeathFrame) {
   EXPECT_EQ(p->getAimX(), 0);
   EXPECT_FALSE(p->isDead());
   EXPECT_EQ(p->getX(), 300);
+}
+
+// Nothing below the map can stop a fall: without this a fighter that got
+// there fell for ever, and a mission waiting for his death waited with him.
+TEST_F(PlayerTest, AFighterFallenBelowTheMapIsLostOnceAndOtherBodiesThereGo) {
+  Player* fighter = addFighter(300, mapHeight - 40);
+  RealBody* box = addBody(600, mapHeight - 10, 10, 10);
+  int events = scriptEventCount();
+  runFrames(120);
+  EXPECT_EQ(fighter->getHealth(), 0);
+  ASSERT_EQ(scriptEventCount(), events + 1);
+  EXPECT_EQ(lastScriptEvent().event, "OnKill");
+  EXPECT_EQ(lastScriptEvent().id, fighter->getId());
+  const std::vector<Object*>& left = objects().getObjects();
+  EXPECT_NE(std::find(left.begin(), left.end(), fighter), left.end());
+  EXPECT_EQ(std::find(left.begin(), left.end(), box), left.end());
+  // Lost where it fell, not simulated on.
+  int y = fighter->getY();
+  runFrames(60);
+  EXPECT_EQ(fighter->getY(), y);
+  EXPECT_EQ(scriptEventCount(), events + 1);
 }
 
 TEST_F(PlayerTest, AHitStopsAWalkingFighter) {
