@@ -37,14 +37,16 @@ void ObjectSystem::moveObjects() {
   iterating = false;
 }
 
-// Below the map nothing stops a fall: a fighter there is lost and stays where
-// it is, so that the script's ids of it still hold; anything else goes.
+// Below the map nothing stops a body's fall: a fighter there is lost and stays
+// where it is, so that the script's ids of it still hold; any other body goes.
+// Pieces and effects stay where the map or the game put them.
 bool ObjectSystem::leftBelowTheMap(Object* o) {
-  if (o->getY() <= Game::getInstance().getMapSystem().getHeight()) return false;
-  if (Player* fighter = dynamic_cast<Player*>(o))
+  auto* body = dynamic_cast<RealBody*>(o);
+  if (body == nullptr || o->getY() <= Game::getInstance().getMapSystem().getHeight()) return false;
+  if (auto* fighter = dynamic_cast<Player*>(body))
     fighter->loseBelowTheMap();
   else
-    o->die();
+    body->die();
   return true;
 }
 
