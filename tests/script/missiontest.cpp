@@ -260,7 +260,11 @@ class MissionPlayer {
     // Pressed against a piece the hero jitters by a pixel or two.
     constexpr int stuckDistance = 4;
     bool stuck = walked && status && lastX && std::abs(*lastX - status->x) < stuckDistance;
+    // Caught in mid-jump the hero's picture says nothing of the storey he
+    // fights on; where he last stood does.
+    if (!standingTop || (status && lastY && *lastY == status->y)) standingTop = hero.top;
     lastX = status ? std::optional<int>(status->x) : std::nullopt;
+    lastY = status ? std::optional<int>(status->y) : std::nullopt;
     walked = true;
     if (status && status->kills != kills) {
       kills = status->kills;
@@ -302,9 +306,9 @@ class MissionPlayer {
     // jumps toward one above) and backing off to see him from further out.
     constexpr int patience = 6;
     constexpr int storey = 40;
-    bool otherStorey = std::abs(target->top - hero.top) > storey;
+    bool otherStorey = std::abs(target->top - *standingTop) > storey;
     bool backOff = (otherStorey && blocked++ / patience % 2 == 1) || stalled();
-    bool above = target->top < hero.top - storey;
+    bool above = target->top < *standingTop - storey;
     walk(backOff ? -toward : toward, stuck || (above && !backOff), stuck, milliseconds(300));
   }
 
@@ -367,6 +371,8 @@ class MissionPlayer {
   int volley = 0;
   int blocked = 0;
   std::optional<int> lastX;
+  std::optional<int> lastY;
+  std::optional<int> standingTop;  // the hero's top on the screen where he last stood
   bool walked = false;
   steady_clock::time_point lastProgress = steady_clock::now();
   size_t outputSeen = 0;
