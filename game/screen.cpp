@@ -77,6 +77,12 @@ void Screen::destroyVideoPages() {
 }
 
 bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
+  if (!openWindow(w, h, bitsPerPixel)) return false;
+  createMemoryPages();
+  return true;
+}
+
+bool Screen::openWindow(int w, int h, int bitsPerPixel) {
   // Video bitmaps belong to the mode they were made in and must be gone before
   // the mode changes, whether or not the new one can be set.
   destroyVideoPages();
@@ -96,7 +102,6 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
     std::printf("Failed to create video bitmap.");
     return false;
   }
-  createMemoryPages();
   show_video_bitmap(vbuffer[visiblePage]);
   return true;
 }
@@ -115,10 +120,16 @@ void Screen::takeSize(int w, int h, int bitsPerPixel) {
   index = 0;
 }
 
+// Both pages are written here, though the first frame clears the buffer page
+// again: a page's first writing, with which the system hands its memory over,
+// costs more than a frame's drawing, and here it can go on beside other work.
 void Screen::createMemoryPages() {
+  destroyIfAny(mbuffer);
+  destroyIfAny(overlay);
   mbuffer = create_bitmap(width, height);
   overlay = create_bitmap(width, height);
-  if (overlay != nullptr) clear_to_color(overlay, makecol(0, 0, 0));
+  for (BITMAP* page : {mbuffer, overlay})
+    if (page != nullptr) clear_to_color(page, makecol(0, 0, 0));
 }
 
 void Screen::fadeIn() { beginFade(FadeIn, 255); }

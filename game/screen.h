@@ -30,7 +30,15 @@ class Screen {
   // box, the bar's backdrop and the fades are drawn every frame.
   static void drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha);
 
+  // The window and its pages.
   bool setVideoMode(int w, int h, int bpp);
+  // The window and its video pages only, for a start that makes the memory
+  // pages beside other work: until createMemoryPages, flip shows nothing.
+  bool openWindow(int w, int h, int bpp);
+  // The memory pages at the size of the window or memory mode last set; they
+  // touch nothing of the library but memory, so any thread may make them while
+  // nothing else uses the screen.
+  void createMemoryPages();
   // The pages without a window, at the library's current colour depth.
   bool setMemoryMode(int w, int h);
   void flip();
@@ -57,7 +65,6 @@ class Screen {
   void destroyPages();
   void destroyVideoPages();
   void takeSize(int w, int h, int bitsPerPixel);
-  void createMemoryPages();
   void showWithOverlay(int darkness);
   void copyToVisiblePage();
   void beginFade(FadeInOut mode, int startAlpha);
