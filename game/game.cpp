@@ -88,15 +88,16 @@ Game::~Game() {
 
 Game& Game::getInstance() { return *instance; }
 
-// The level's script is parsed while the window's set-up waits on the display
-// server, and the memory pages are made while the interface's pictures are
-// read: neither of a pair needs the other. The parse has ended before the bar
-// is loaded, whose missing pictures end the game on the spot; the pages touch
-// nothing but memory of their own.
+// The level's script is parsed and the sounds are read while the window's
+// set-up waits on the display server, and the memory pages are made while the
+// interface's pictures are read: neither of a pair needs the other. Both
+// readings have ended before the bar is loaded, whose missing pictures end the
+// game on the spot; the pages touch nothing but memory of their own.
 bool Game::start() {
   std::thread parsing = runBeside([this] { scriptSystem.load(ScriptSystem::mainScript); });
   const bool windowOpen = screen.openWindow(800, 600, 32) || screen.openWindow(640, 480, 32);
   if (parsing.joinable()) parsing.join();
+  soundSystem.awaitLoading();
   if (!windowOpen) return false;
   set_close_button_callback(endOnCloseButton);
   std::thread pages = runBeside([this] { screen.createMemoryPages(); });
@@ -109,6 +110,7 @@ bool Game::start() {
 }
 
 bool Game::startWithoutDisplay(const std::string& script) {
+  soundSystem.awaitLoading();
   if (!screen.setMemoryMode(800, 600)) return false;
   scriptSystem.takeTurnsWithFrames();
   prepareLevel();

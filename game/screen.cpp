@@ -23,6 +23,8 @@ bool isLinear32(BITMAP* bitmap) { return is_memory_bitmap(bitmap) && bitmap_colo
 // The library's translucency blender on 32-bit pixels: red and blue in one
 // step, green in another, the top byte cleared.
 // `weight` is the blender's alpha plus one, or 0 for alpha 0.
+std::uint32_t blendWeight(int alpha) { return alpha == 0 ? 0 : alpha + 1; }
+
 inline std::uint32_t blendTranslucent(std::uint32_t over, std::uint32_t under, std::uint32_t weight) {
   std::uint32_t redBlue = ((over & 0xFF00FF) - (under & 0xFF00FF)) * weight / 256 + under;
   std::uint32_t green = ((over & 0xFF00) - (under & 0xFF00)) * weight / 256 + (under & 0xFF00);
@@ -42,6 +44,14 @@ Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
 }
 }  // namespace
 
+void Screen::darken(BITMAP* dest, int alpha) {
+  const std::uint32_t weight = blendWeight(alpha);
+  for (int row = 0; row < dest->h; ++row) {
+    auto* to = reinterpret_cast<std::uint32_t*>(dest->line[row]);
+    for (int i = 0; i < dest->w; ++i) to[i] = blendTranslucent(0, to[i], weight);
+  }
+}
+
 void Screen::drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha) {
   set_trans_blender(0, 0, 0, alpha);
   if (!isLinear32(dest) || !isLinear32(sprite) || alpha < 0 || alpha > 255) {
@@ -49,7 +59,7 @@ void Screen::drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alp
     return;
   }
   const Overlap area = overlapOf(dest, sprite, x, y);
-  const std::uint32_t weight = alpha == 0 ? 0 : alpha + 1;
+  const std::uint32_t weight = blendWeight(alpha);
   // Without a branch in the row, so that the compiler can blend several pixels at once.
   for (int row = area.top; row < area.bottom; ++row) {
     const auto* from = reinterpret_cast<const std::uint32_t*>(sprite->line[row - y]) + (area.left - x);
@@ -120,16 +130,14 @@ void Screen::takeSize(int w, int h, int bitsPerPixel) {
   index = 0;
 }
 
-// Both pages are written here, though the first frame clears the buffer page
-// again: a page's first writing, with which the system hands its memory over,
-// costs more than a frame's drawing, and here it can go on beside other work.
+// The page is written here, though the first frame clears it again: a page's
+// first writing, with which the system hands its memory over, costs more than
+// a frame's drawing, and here it can go on beside other work.
 void Screen::createMemoryPages() {
   destroyIfAny(mbuffer);
   destroyIfAny(overlay);
   mbuffer = create_bitmap(width, height);
-  overlay = create_bitmap(width, height);
-  for (BITMAP* page : {mbuffer, overlay})
-    if (page != nullptr) clear_to_color(page, makecol(0, 0, 0));
+  if (mbuffer != nullptr) clear_to_color(mbuffer, makecol(0, 0, 0));
 }
 
 void Screen::fadeIn() { beginFade(FadeIn, 255); }
@@ -160,9 +168,16 @@ void Screen::copyToVisiblePage() {
   blit(mbuffer, page, 0, 0, 0, 0, mbuffer->w, mbuffer->h);
 }
 
-void Screen::showWithOverlay(int darkness) {
-  if (mbuffer != nullptr && overlay != nullptr) {
-    drawTranslucent(mbuffer, overlay, 0, 0, darkness);
+// A 32-bit page is darkened in place; a page of another depth gets the black
+// page drawn over it by the library, made at its first fade.
+void Screen::showDarkened(int darkness) {
+  if (mbuffer == nullptr) return;
+  if (isLinear32(mbuffer)) {
+    darken(mbuffer, darkness);
+  } else {
+    if (overlay == nullptr && (overlay = create_bitmap(width, height)) != nullptr)
+      clear_to_color(overlay, makecol(0, 0, 0));
+    if (overlay != nullptr) drawTranslucent(mbuffer, overlay, 0, 0, darkness);
   }
   copyToVisiblePage();
 }
@@ -175,12 +190,12 @@ void Screen::flip() {
       copyToVisiblePage();
       break;
     case FadeIn:
-      showWithOverlay(alpha);
+      showDarkened(alpha);
       alpha -= rate;
       if (alpha < 0) fadeInOut = Visible;
       break;
     case FadeOut:
-      showWithOverlay(alpha);
+      showDarkened(alpha);
       alpha += rate;
       if (alpha > 255) fadeInOut = Invisible;
       break;

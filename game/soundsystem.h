@@ -30,11 +30,12 @@ class SoundSystem {
   void removeSound(const std::string& name);
   void stopAll();
   void cleanup();
+  // Returns once the set-up's reading of the files has ended.
+  void awaitLoading() const;
 
  private:
   bool initialize(int digitalDriver, int midiDriver);
   Sound* add(const std::string& name, const std::string& file);
-  void awaitLoading() const;
 
   int pan = 128;
   int pitch = 1000;
