@@ -89,10 +89,10 @@ Game::~Game() {
 Game& Game::getInstance() { return *instance; }
 
 // The level's script is parsed and the sounds are read while the window's
-// set-up waits on the display server, and the memory pages are made while the
+// set-up waits on the display server, and the memory page is made while the
 // interface's pictures are read: neither of a pair needs the other. Both
 // readings have ended before the bar is loaded, whose missing pictures end the
-// game on the spot; the pages touch nothing but memory of their own.
+// game on the spot; the page touches nothing but memory of its own.
 bool Game::start() {
   std::thread parsing = runBeside([this] { scriptSystem.load(ScriptSystem::mainScript); });
   const bool windowOpen = screen.openWindow(800, 600, 32) || screen.openWindow(640, 480, 32);

@@ -20,11 +20,12 @@ constexpr std::uint32_t maskColour = MASK_COLOR_32;
 
 bool isLinear32(BITMAP* bitmap) { return is_memory_bitmap(bitmap) && bitmap_color_depth(bitmap) == 32; }
 
+// The weight the library's translucency blender gives `alpha`.
+std::uint32_t blendWeight(int alpha) { return alpha == 0 ? 0 : alpha + 1; }
+
 // The library's translucency blender on 32-bit pixels: red and blue in one
 // step, green in another, the top byte cleared.
 // `weight` is the blender's alpha plus one, or 0 for alpha 0.
-std::uint32_t blendWeight(int alpha) { return alpha == 0 ? 0 : alpha + 1; }
-
 inline std::uint32_t blendTranslucent(std::uint32_t over, std::uint32_t under, std::uint32_t weight) {
   std::uint32_t redBlue = ((over & 0xFF00FF) - (under & 0xFF00FF)) * weight / 256 + under;
   std::uint32_t green = ((over & 0xFF00) - (under & 0xFF00)) * weight / 256 + (under & 0xFF00);

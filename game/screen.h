@@ -37,10 +37,10 @@ class Screen {
   // The window and its pages.
   bool setVideoMode(int w, int h, int bpp);
   // The window and its video pages only, for a start that makes the memory
-  // pages beside other work: until createMemoryPages, flip shows nothing.
+  // page beside other work: until createMemoryPages, flip shows nothing.
   bool openWindow(int w, int h, int bpp);
-  // The memory pages at the size of the window or memory mode last set; they
-  // touch nothing of the library but memory, so any thread may make them while
+  // The memory page at the size of the window or memory mode last set; it
+  // touches nothing of the library but memory, so any thread may make it while
   // nothing else uses the screen.
   void createMemoryPages();
   // The pages without a window, at the library's current colour depth.

@@ -1,13 +1,12 @@
 // The script system: the level script's thread and the game's script events.
 //
-// Thread. `start` registers the built-ins, parses "./script/main.fb" (the
-// game does it beside its window's set-up) and starts the script thread, which
-// runs `Main` and then serves
-// the events the game raises ("OnKill", "OnPresent"), one handler at a time in
-// the order raised, until the game ends. The engine is used by the script
-// thread only; the event queue is shared and always touched under the game
-// lock, which the game's raisers already hold and the thread takes only to put
-// an event on or take it off. Handlers run without the lock, so that their
+// Thread. `start` registers the built-ins, parses "./script/main.fb" (the game
+// does it beside its window's set-up) and starts the script thread, which runs
+// `Main` and then serves the events the game raises ("OnKill", "OnPresent"),
+// one handler at a time in the order raised, until the game ends. Once parsed,
+// the engine is used by the script thread only; the event queue is shared and
+// always touched under the game lock, which the game's raisers already hold
+// and the thread takes only to put an event on or take it off. Handlers run without the lock, so that their
 // built-ins can take it for their own work.
 //
 // Waits. The built-ins that wait for the game (`delay`, the fades, speech, a
