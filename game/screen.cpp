@@ -47,9 +47,11 @@ Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
 
 void Screen::darken(BITMAP* dest, int alpha) {
   const std::uint32_t weight = blendWeight(alpha);
-  for (int row = 0; row < dest->h; ++row) {
+  // The width is read once: a pixel written could otherwise be the bitmap's
+  // own field, and the row would not be blended several pixels at once.
+  for (int row = 0, rows = dest->h, n = dest->w; row < rows; ++row) {
     auto* to = reinterpret_cast<std::uint32_t*>(dest->line[row]);
-    for (int i = 0; i < dest->w; ++i) to[i] = blendTranslucent(0, to[i], weight);
+    for (int i = 0; i < n; ++i) to[i] = blendTranslucent(0, to[i], weight);
   }
 }
 
