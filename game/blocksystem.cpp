@@ -24,6 +24,15 @@ constexpr int outsideMap = -1;  // what getpixel reads outside a bitmap
 // bitmap with too little memory behind it.
 constexpr long long largestBitmapBytes = INT_MAX;
 
+// The collision map holds outline colours, never pictures. At 32 bits it is
+// kept at 24: a quarter less memory for the system to hand over at every map
+// load, and a team whose value needs the top byte is outlined in a colour of
+// its own, as any team value the map cannot hold is.
+int collisionMapDepth() {
+  int depth = get_color_depth();
+  return depth == 32 ? 24 : depth;
+}
+
 // The points the library's line walker (do_line) visits from (x1, y1) to
 // (x2, y2), in its order: the major axis steps once per point, the minor one
 // to the nearest whole pixel, halves rounded on. Point k is known in closed
@@ -149,7 +158,7 @@ void BlockSystem::initialize(int mapw, int maph) {
   cols = mapw / blockWidth + spareBlocks;
   rows = maph / blockHeight + spareBlocks;
   blocks.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), {});
-  blockMap = create_bitmap(mapw, maph);
+  blockMap = create_bitmap_ex(collisionMapDepth(), mapw, maph);
   if (blockMap != nullptr)
     clear_to_color(blockMap, 0);
   else
@@ -202,7 +211,7 @@ int BlockSystem::teamOutline(int team) {
 
 bool BlockSystem::isFreeOutline(int colour) const {
   if (colour == 0 || colour == blockColor || colour == outsideMap) return false;
-  int depth = blockMap != nullptr ? bitmap_color_depth(blockMap) : get_color_depth();
+  int depth = blockMap != nullptr ? bitmap_color_depth(blockMap) : collisionMapDepth();
   if (depth < 32 && (colour < 0 || colour >= 1 << depth)) return false;
   for (const auto& team : teams)
     if (team.second == colour) return false;

@@ -86,7 +86,8 @@ class BlockSystem {
   template <typename Visit>
   void forEachBlock(int x1, int y1, int x2, int y2, Visit visit);
   void eraseOutline(Object* o, int x1, int y1, int x2, int y2);
-  // Whether the library can make a collision map of this size at the current colour depth.
+  // Whether the library can make a collision map of this size, judged at the
+  // current colour depth, which takes no fewer bytes a pixel than the map.
   static bool fitsTheLibrary(int mapw, int maph);
   bool mayChange(Object* o, const char* refusal);
   bool marksMap(Object* o, int x1, int y1, int x2, int y2);

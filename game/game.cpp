@@ -88,28 +88,41 @@ Game::~Game() {
 
 Game& Game::getInstance() { return *instance; }
 
+// The level's script is parsed and the sounds are read while the window's
+// set-up waits on the display server, and the memory page is made while the
+// interface's pictures are read: neither of a pair needs the other. Both
+// readings have ended before the bar is loaded, whose missing pictures end the
+// game on the spot; the page touches nothing but memory of its own.
 bool Game::start() {
-  if (!screen.setVideoMode(800, 600, 32) && !screen.setVideoMode(640, 480, 32)) return false;
+  std::thread parsing = runBeside([this] { scriptSystem.load(ScriptSystem::mainScript); });
+  const bool windowOpen = screen.openWindow(800, 600, 32) || screen.openWindow(640, 480, 32);
+  if (parsing.joinable()) parsing.join();
+  soundSystem.awaitLoading();
+  if (!windowOpen) return false;
   set_close_button_callback(endOnCloseButton);
-  startLevel(ScriptSystem::mainScript);
+  std::thread pages = runBeside([this] { screen.createMemoryPages(); });
+  prepareLevel();
+  if (pages.joinable()) pages.join();
+  scriptSystem.run();
   gameLoop();
   finishLevel();
   return true;
 }
 
 bool Game::startWithoutDisplay(const std::string& script) {
+  soundSystem.awaitLoading();
   if (!screen.setMemoryMode(800, 600)) return false;
   scriptSystem.takeTurnsWithFrames();
-  startLevel(script);
+  prepareLevel();
+  scriptSystem.start(script);
   return true;
 }
 
-void Game::startLevel(const std::string& script) {
+void Game::prepareLevel() {
   mapSystem.setClientWidth(screen.getWidth()).setClientHeight(screen.getHeight());
   infoBar.initialize();
   infoBar.show();
   createRobot();
-  scriptSystem.start(script);
 }
 
 void Game::finishLevel() {

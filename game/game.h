@@ -106,7 +106,8 @@ class Game {
 
  private:
   void publish();
-  void startLevel(const std::string& script);
+  // What a level's script finds in place: the camera's size, the bar and the robot.
+  void prepareLevel();
   void gameLoop();
   void awaitNextFrame(FrameClock& clock);
   void clearWorld();

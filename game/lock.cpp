@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace Zendrik {
 
@@ -79,6 +80,15 @@ void joinThread(void* handle) {
   if (thread == nullptr) return;
   pthread_join(thread->thread, nullptr);
   delete thread;
+}
+
+std::thread runBeside(std::function<void()> work) {
+  try {
+    return std::thread(work);
+  } catch (const std::system_error&) {
+    work();
+    return std::thread();
+  }
 }
 
 }  // namespace Zendrik

@@ -1,8 +1,10 @@
 #ifndef ZENDRIK_LOCK_H
 #define ZENDRIK_LOCK_H
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Zendrik {
@@ -43,6 +45,11 @@ void deferMessagesDuringGameWork();
 // or null when the thread could not be started.
 void* createThread(void* obj, void* (*func)(void*));
 void joinThread(void* handle);
+
+// Runs `work` on a thread of its own, which the caller joins, or here and now
+// when no thread can be started (then the thread returned is not joinable):
+// work handed to another thread to save time gets done either way.
+std::thread runBeside(std::function<void()> work);
 
 }  // namespace Zendrik
 

@@ -18,8 +18,8 @@ class Object;
 
 // Pixels on a side; the largest map a level has any use for.
 constexpr int largestMapSide = 32768;
-// Pixels in all: the collision map costs four bytes a pixel, so a header of a
-// few bytes can make a load take 256 MB at most, twice what the largest map
+// Pixels in all: the collision map costs three bytes a pixel, so a header of a
+// few bytes can make a load take 192 MB at most, twice what the largest map
 // the benchmarks build (8000 x 4000) takes.
 constexpr long long largestMapArea = 1LL << 26;
 // Pixels; float positions hold every whole pixel up to here, and boxes built

@@ -20,6 +20,9 @@ constexpr std::uint32_t maskColour = MASK_COLOR_32;
 
 bool isLinear32(BITMAP* bitmap) { return is_memory_bitmap(bitmap) && bitmap_color_depth(bitmap) == 32; }
 
+// The weight the library's translucency blender gives `alpha`.
+std::uint32_t blendWeight(int alpha) { return alpha == 0 ? 0 : alpha + 1; }
+
 // The library's translucency blender on 32-bit pixels: red and blue in one
 // step, green in another, the top byte cleared.
 // `weight` is the blender's alpha plus one, or 0 for alpha 0.
@@ -42,6 +45,16 @@ Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
 }
 }  // namespace
 
+void Screen::darken(BITMAP* dest, int alpha) {
+  const std::uint32_t weight = blendWeight(alpha);
+  // The width is read once: a pixel written could otherwise be the bitmap's
+  // own field, and the row would not be blended several pixels at once.
+  for (int row = 0, rows = dest->h, n = dest->w; row < rows; ++row) {
+    auto* to = reinterpret_cast<std::uint32_t*>(dest->line[row]);
+    for (int i = 0; i < n; ++i) to[i] = blendTranslucent(0, to[i], weight);
+  }
+}
+
 void Screen::drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha) {
   set_trans_blender(0, 0, 0, alpha);
   if (!isLinear32(dest) || !isLinear32(sprite) || alpha < 0 || alpha > 255) {
@@ -49,7 +62,7 @@ void Screen::drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alp
     return;
   }
   const Overlap area = overlapOf(dest, sprite, x, y);
-  const std::uint32_t weight = alpha == 0 ? 0 : alpha + 1;
+  const std::uint32_t weight = blendWeight(alpha);
   // Without a branch in the row, so that the compiler can blend several pixels at once.
   for (int row = area.top; row < area.bottom; ++row) {
     const auto* from = reinterpret_cast<const std::uint32_t*>(sprite->line[row - y]) + (area.left - x);
@@ -77,6 +90,12 @@ void Screen::destroyVideoPages() {
 }
 
 bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
+  if (!openWindow(w, h, bitsPerPixel)) return false;
+  createMemoryPages();
+  return true;
+}
+
+bool Screen::openWindow(int w, int h, int bitsPerPixel) {
   // Video bitmaps belong to the mode they were made in and must be gone before
   // the mode changes, whether or not the new one can be set.
   destroyVideoPages();
@@ -96,7 +115,6 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
     std::printf("Failed to create video bitmap.");
     return false;
   }
-  createMemoryPages();
   show_video_bitmap(vbuffer[visiblePage]);
   return true;
 }
@@ -115,10 +133,14 @@ void Screen::takeSize(int w, int h, int bitsPerPixel) {
   index = 0;
 }
 
+// The page is written here, though the first frame clears it again: a page's
+// first writing, with which the system hands its memory over, costs more than
+// a frame's drawing, and here it can go on beside other work.
 void Screen::createMemoryPages() {
+  destroyIfAny(mbuffer);
+  destroyIfAny(overlay);
   mbuffer = create_bitmap(width, height);
-  overlay = create_bitmap(width, height);
-  if (overlay != nullptr) clear_to_color(overlay, makecol(0, 0, 0));
+  if (mbuffer != nullptr) clear_to_color(mbuffer, makecol(0, 0, 0));
 }
 
 void Screen::fadeIn() { beginFade(FadeIn, 255); }
@@ -149,9 +171,16 @@ void Screen::copyToVisiblePage() {
   blit(mbuffer, page, 0, 0, 0, 0, mbuffer->w, mbuffer->h);
 }
 
-void Screen::showWithOverlay(int darkness) {
-  if (mbuffer != nullptr && overlay != nullptr) {
-    drawTranslucent(mbuffer, overlay, 0, 0, darkness);
+// A 32-bit page is darkened in place; a page of another depth gets the black
+// page drawn over it by the library, made at its first fade.
+void Screen::showDarkened(int darkness) {
+  if (mbuffer == nullptr) return;
+  if (isLinear32(mbuffer)) {
+    darken(mbuffer, darkness);
+  } else {
+    if (overlay == nullptr && (overlay = create_bitmap(width, height)) != nullptr)
+      clear_to_color(overlay, makecol(0, 0, 0));
+    if (overlay != nullptr) drawTranslucent(mbuffer, overlay, 0, 0, darkness);
   }
   copyToVisiblePage();
 }
@@ -164,12 +193,12 @@ void Screen::flip() {
       copyToVisiblePage();
       break;
     case FadeIn:
-      showWithOverlay(alpha);
+      showDarkened(alpha);
       alpha -= rate;
       if (alpha < 0) fadeInOut = Visible;
       break;
     case FadeOut:
-      showWithOverlay(alpha);
+      showDarkened(alpha);
       alpha += rate;
       if (alpha > 255) fadeInOut = Invisible;
       break;

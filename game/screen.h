@@ -29,8 +29,20 @@ class Screen {
   // values, several times faster than the library's call per pixel: the speech
   // box, the bar's backdrop and the fades are drawn every frame.
   static void drawTranslucent(BITMAP* dest, BITMAP* sprite, int x, int y, int alpha);
+  // What drawTranslucent of a black page over the whole of `dest`, a 32-bit
+  // memory bitmap, draws at `alpha` 0 … 255, without a black page to read: the
+  // fades darken the page so every frame.
+  static void darken(BITMAP* dest, int alpha);
 
+  // The window and its pages.
   bool setVideoMode(int w, int h, int bpp);
+  // The window and its video pages only, for a start that makes the memory
+  // page beside other work: until createMemoryPages, flip shows nothing.
+  bool openWindow(int w, int h, int bpp);
+  // The memory page at the size of the window or memory mode last set; it
+  // touches nothing of the library but memory, so any thread may make it while
+  // nothing else uses the screen.
+  void createMemoryPages();
   // The pages without a window, at the library's current colour depth.
   bool setMemoryMode(int w, int h);
   void flip();
@@ -57,8 +69,7 @@ class Screen {
   void destroyPages();
   void destroyVideoPages();
   void takeSize(int w, int h, int bitsPerPixel);
-  void createMemoryPages();
-  void showWithOverlay(int darkness);
+  void showDarkened(int darkness);
   void copyToVisiblePage();
   void beginFade(FadeInOut mode, int startAlpha);
 
@@ -74,7 +85,7 @@ class Screen {
   std::mutex fadeMutex;
   std::condition_variable fadeBegun;
   int rate = 5;
-  BITMAP* overlay = nullptr;  // black page kept between frames for the fades
+  BITMAP* overlay = nullptr;  // the black page of fades that the library draws
 };
 
 }  // namespace Zendrik

@@ -25,14 +25,23 @@ ScriptSystem::~ScriptSystem() {
 }
 
 bool ScriptSystem::start(const std::string& file) {
+  bool loaded = load(file);
+  return run() && loaded;
+}
+
+bool ScriptSystem::load(const std::string& file) {
   registerBuiltins(script);
   bool loaded = script.load(file);
   if (!loaded) {
     std::printf("Script error: %s\n", script.getLastError().c_str());
     failed = true;
   }
+  return loaded;
+}
+
+bool ScriptSystem::run() {
   scriptThread = createThread(this, threadProcedure);
-  return loaded && scriptThread != nullptr;
+  return scriptThread != nullptr;
 }
 
 void ScriptSystem::runScript() {

@@ -1,12 +1,12 @@
 // The script system: the level script's thread and the game's script events.
 //
-// Thread. `start` registers the built-ins, parses "./script/main.fb" on the
-// main thread and starts the script thread, which runs `Main` and then serves
-// the events the game raises ("OnKill", "OnPresent"), one handler at a time in
-// the order raised, until the game ends. The engine is used by the script
-// thread only; the event queue is shared and always touched under the game
-// lock, which the game's raisers already hold and the thread takes only to put
-// an event on or take it off. Handlers run without the lock, so that their
+// Thread. `start` registers the built-ins, parses "./script/main.fb" (the game
+// does it beside its window's set-up) and starts the script thread, which runs
+// `Main` and then serves the events the game raises ("OnKill", "OnPresent"),
+// one handler at a time in the order raised, until the game ends. Once parsed,
+// the engine is used by the script thread only; the event queue is shared and
+// always touched under the game lock, which the game's raisers already hold
+// and the thread takes only to put an event on or take it off. Handlers run without the lock, so that their
 // built-ins can take it for their own work.
 //
 // Waits. The built-ins that wait for the game (`delay`, the fades, speech, a
@@ -85,6 +85,12 @@ class ScriptSystem {
   // False when the main script failed to load or the thread failed to start;
   // the game goes on either way.
   bool start(const std::string& file = mainScript);
+  // The two halves of `start`, for a start that parses beside other work.
+  // `load` registers the built-ins and parses: it touches the engine alone,
+  // on whichever thread, and reports a script that failed to load. `run`
+  // starts the thread, which runs `Main` even then; false when it cannot start.
+  bool load(const std::string& file);
+  bool run();
   // Before `start`: the script thread takes turns with the frames.
   void takeTurnsWithFrames();
   // Lets the script code run until it waits for a later game time than the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "lock.h"
 #include "sound.h"
 
 namespace Zendrik {
@@ -35,17 +36,30 @@ bool SoundSystem::initialize() { return initialize(DIGI_AUTODETECT, MIDI_AUTODET
 bool SoundSystem::initializeSilent() { return initialize(DIGI_NONE, MIDI_NONE); }
 
 bool SoundSystem::initialize(int digitalDriver, int midiDriver) {
+  awaitLoading();
   if (install_sound(digitalDriver, midiDriver, "") != 0) return false;
   pan = 128;
   pitch = 1000;
   volume = 255;
   set_volume(libraryVolume, libraryVolume);
-  for (const SoundFile& s : soundTable) addSound(s.name, s.file);
+  loading = runBeside([this] {
+    for (const SoundFile& s : soundTable) add(s.name, s.file);
+  });
   return true;
 }
 
-// A sound whose file failed to load is still registered and plays silently.
+void SoundSystem::awaitLoading() const {
+  std::lock_guard<std::mutex> hold(loadingMutex);
+  if (loading.joinable()) loading.join();
+}
+
 Sound* SoundSystem::addSound(const std::string& name, const std::string& file) {
+  awaitLoading();
+  return add(name, file);
+}
+
+// A sound whose file failed to load is still registered and plays silently.
+Sound* SoundSystem::add(const std::string& name, const std::string& file) {
   Sound* s = new Sound;
   s->setName(name);
   s->load(file);
@@ -55,6 +69,7 @@ Sound* SoundSystem::addSound(const std::string& name, const std::string& file) {
 }
 
 Sound* SoundSystem::getSound(const std::string& name) const {
+  awaitLoading();
   for (Sound* s : sounds)
     if (s->getName() == name) return s;
   return nullptr;
@@ -71,6 +86,7 @@ void SoundSystem::playSound(const std::string& name) {
 }
 
 void SoundSystem::removeSound(const std::string& name) {
+  awaitLoading();
   auto found = std::find_if(sounds.begin(), sounds.end(), [&](Sound* s) { return s->getName() == name; });
   if (found == sounds.end()) return;
   delete *found;
@@ -78,10 +94,12 @@ void SoundSystem::removeSound(const std::string& name) {
 }
 
 void SoundSystem::stopAll() {
+  awaitLoading();
   for (Sound* s : sounds) s->stop();
 }
 
 void SoundSystem::cleanup() {
+  awaitLoading();
   for (Sound* s : sounds) delete s;
   sounds.clear();
 }

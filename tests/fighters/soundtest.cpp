@@ -102,3 +102,15 @@ TEST_F(SoundTest, EveryFileOfTheTableLoadsAsAShortSample) {
     EXPECT_LT(sample->len, 22050u * 3) << file;
   }
 }
+
+// The set-up reads the files on a thread of its own: whoever looks at once,
+// as a weapon fired at the start does, finds every sound there.
+TEST_F(SoundTest, TheTablesSoundsAreThereAtOnceAfterTheSetUp) {
+  ASSERT_TRUE(sounds.initializeSilent());
+  for (const char* name : {"gun", "pistol", "grenade_hitground", "grenade_explode", "pistol_reload", "gun_reload"}) {
+    Sound* s = sounds.getSound(name);
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_NE(s->getSample(), nullptr) << name;
+  }
+  EXPECT_EQ(playAndSay(sounds, "grenade_explode"), "");
+}

@@ -108,3 +108,25 @@ TEST(Screen, DrawsTranslucentlyAsTheLibraryDoes) {
   }
   for (BITMAP* b : {sprite, ours, library}) destroy_bitmap(b);
 }
+
+// The fades darken the page without the black page they once drew over it:
+// the pixels must be those the black page gives, at every darkness.
+TEST(Screen, DarkensAsABlackPageDrawnTranslucentlyOverThePage) {
+  set_color_depth(32);
+  BITMAP* black = create_bitmap(60, 40);
+  BITMAP* darkened = create_bitmap(60, 40);
+  BITMAP* reference = create_bitmap(60, 40);
+  clear_to_color(black, makecol(0, 0, 0));
+  std::srand(11);
+  for (int alpha = 0; alpha < 256; ++alpha) {
+    fillRandomly(darkened, false);
+    blit(darkened, reference, 0, 0, 0, 0, darkened->w, darkened->h);
+    Zendrik::Screen::darken(darkened, alpha);
+    Zendrik::Screen::drawTranslucent(reference, black, 0, 0, alpha);
+    int differing = 0;
+    for (int y = 0; y < darkened->h; ++y)
+      for (int x = 0; x < darkened->w; ++x) differing += pixelOf(darkened, x, y) != pixelOf(reference, x, y);
+    EXPECT_EQ(differing, 0) << "alpha " << alpha;
+  }
+  for (BITMAP* b : {black, darkened, reference}) destroy_bitmap(b);
+}

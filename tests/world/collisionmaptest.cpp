@@ -130,6 +130,23 @@ TEST_F(CollisionMapTest, EveryTeamHasAnOutlineOfItsOwn) {
   }
 }
 
+// A 32-bit game keeps fewer bits a pixel in its collision map: teams whose
+// values differ only in their top byte must still be told apart.
+TEST_F(CollisionMapTest, TeamsThatDifferOnlyInTheirTopByteAreToldApart) {
+  loadEmptyMap(1000, 600);
+  const int base = makecol(0, 200, 0);
+  const int first = base + 0x1000000;
+  const int second = base + 0x2000000;
+  addFighter(first, 300, 300);
+  addFighter(second, 500, 300);
+  addFighter(base, 700, 300);
+  EXPECT_EQ(trace(first, 318, 320, 900, 320), (Hit{true, 500, 320})) << "passes its own box only";
+  EXPECT_EQ(trace(second, 100, 320, 900, 320), (Hit{true, 300, 320}));
+  EXPECT_EQ(trace(second, 518, 320, 900, 320), (Hit{true, 700, 320}));
+  EXPECT_EQ(trace(base, 100, 320, 900, 320), (Hit{true, 300, 320}));
+  EXPECT_EQ(trace(base, 718, 320, 900, 320), (Hit{false, 0, 0}));
+}
+
 TEST_F(CollisionMapTest, BoxesWithoutAreaAndHiddenPresentsLeaveNoMark) {
   Object* floor = addPiece(100, 300, 300, 40);
   Zendrik::RealBody* drop = addBody(200, 301, 0, 0);   // resting on the floor
