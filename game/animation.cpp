@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -39,16 +40,15 @@ std::shared_ptr<BITMAP> sharedSheet(const std::string& file) {
   std::error_code noName;
   const std::string name = std::filesystem::absolute(file, noName).string();
   std::lock_guard<std::mutex> hold(guard);
-  std::weak_ptr<BITMAP>& entry = inUse[name];
-  std::shared_ptr<BITMAP> sheet = entry.lock();
+  std::shared_ptr<BITMAP> sheet = inUse[name].lock();
   if (sheet != nullptr) return sheet;
+  // Names stay only while their sheet is shown, however many files are tried.
+  for (auto entry = inUse.begin(); entry != inUse.end();)
+    entry = entry->second.expired() ? inUse.erase(entry) : std::next(entry);
   BITMAP* picture = load_bitmap(file.c_str(), nullptr);
-  if (picture == nullptr) {
-    inUse.erase(name);
-    return nullptr;
-  }
+  if (picture == nullptr) return nullptr;
   sheet.reset(picture, destroy_bitmap);
-  entry = sheet;
+  inUse[name] = sheet;
   return sheet;
 }
 
