@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "librarytext.h"
 
 namespace Zendrik {
 
+// Frames are sub-bitmaps of the sheet and must go before it, which they do:
+// the sheet is let go after this body has run.
 AniAction::~AniAction() {
-  // Frames are sub-bitmaps of the sheet and must go before it.
   for (BITMAP*& frame : sub) {
     if (frame != nullptr) destroy_bitmap(frame);
     frame = nullptr;
   }
-  if (pic != nullptr) destroy_bitmap(pic);
 }
 
 Animation::~Animation() {
@@ -23,6 +27,30 @@ Animation::~Animation() {
 }
 
 namespace {
+
+// Every fighter of a role shows the same sheet, and a battle leaves its fallen
+// where they lie until the next map: one decoded picture serves every action
+// that names the file while any of them lives, where a copy each made every
+// fighter cost the whole sheet again. Fighters are made and deleted on both the
+// game's and the script's thread.
+std::shared_ptr<BITMAP> sharedSheet(const std::string& file) {
+  static std::mutex guard;
+  static std::map<std::string, std::weak_ptr<BITMAP>> inUse;  // by the file's absolute name
+  if (!isWholeUtf8(file)) return nullptr;
+  std::error_code noName;
+  const std::string name = std::filesystem::absolute(file, noName).string();
+  std::lock_guard<std::mutex> hold(guard);
+  std::shared_ptr<BITMAP> sheet = inUse[name].lock();
+  if (sheet != nullptr) return sheet;
+  // Names stay only while their sheet is shown, however many files are tried.
+  for (auto entry = inUse.begin(); entry != inUse.end();)
+    entry = entry->second.expired() ? inUse.erase(entry) : std::next(entry);
+  BITMAP* picture = load_bitmap(file.c_str(), nullptr);
+  if (picture == nullptr) return nullptr;
+  sheet.reset(picture, destroy_bitmap);
+  inUse[name] = sheet;
+  return sheet;
+}
 
 // Every rectangle the record lists is read, so that the next record starts in
 // the right place, but only as many as the frame table holds are kept. False
@@ -53,7 +81,7 @@ void cutFrames(AniAction& a, const ActionRecord& record, const std::string& show
   for (std::size_t f = 0; f < kept; ++f) {
     const FrameRect& r = record.frames[f];
     bool inside = r.x1 >= 0 && r.y1 >= 0 && r.x2 > r.x1 && r.y2 > r.y1 && r.x2 <= a.pic->w && r.y2 <= a.pic->h;
-    BITMAP* frame = inside ? create_sub_bitmap(a.pic, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) : nullptr;
+    BITMAP* frame = inside ? create_sub_bitmap(a.pic.get(), r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) : nullptr;
     if (frame == nullptr) allegro_message("failed to create sub bitmap for %s", shownSheet.c_str());
     a.sub[f] = frame;
     a.frameCount = static_cast<int>(f) + 1;
@@ -104,17 +132,16 @@ std::string cutMessage(const AnimationDescription& description, const std::strin
 void Animation::load(const AnimationDescription& description, const char* file) {
   actionCount = description.actionCount;
   const std::string shownFile = printable(file);
-  BitmapCache sheets;
   for (const ActionRecord& record : description.actions)
-    if (!addAction(record, shownFile.c_str(), sheets)) return;
+    if (!addAction(record, shownFile.c_str())) return;
   const std::string cut = cutMessage(description, shownFile);
   if (!cut.empty()) allegro_message("%s", cut.c_str());
 }
 
 // `shownFile` is the description's name as messages show it.
-bool Animation::addAction(const ActionRecord& record, const char* shownFile, BitmapCache& sheets) {
+bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
   const std::string shownSheet = printable(record.sheet);
-  BITMAP* pic = sheets.load(record.sheet);
+  std::shared_ptr<BITMAP> pic = sharedSheet(record.sheet);
   if (pic == nullptr) {
     allegro_message("failed to load bitmap: %s", shownSheet.c_str());
     return false;
@@ -123,7 +150,7 @@ bool Animation::addAction(const ActionRecord& record, const char* shownFile, Bit
   a->index = record.index;
   a->frameRate = holdTicks(record, shownFile);
   a->loop = record.loopFlag != 0;
-  a->pic = pic;
+  a->pic = std::move(pic);
   actions.push_back(a);
   if (record.frameCount > AniAction::maxFrames)
     allegro_message("action %d of %s has %d frames; only the first %d are kept", a->index, shownSheet.c_str(),

@@ -4,10 +4,9 @@
 #include <allegro.h>
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include "bitmapcache.h"
 
 namespace Zendrik {
 
@@ -44,7 +43,7 @@ AnimationDescription readAnimationDescription(std::istream& in);
 std::string cutMessage(const AnimationDescription& description, const std::string& shownFile);
 
 // One numbered action of a sprite sheet: a row of frames cut out of one image.
-// Owns the sheet and its frames.
+// Owns its frames; the sheet is shared with every action that shows it.
 struct AniAction {
   static constexpr int maxFrames = 20;
 
@@ -57,7 +56,7 @@ struct AniAction {
   int frameCount = 0;
   int frameRate = 0;  // extra ticks each frame is held, never below 0
   bool loop = false;
-  BITMAP* pic = nullptr;
+  std::shared_ptr<BITMAP> pic;
   BITMAP* sub[maxFrames] = {};
 };
 
@@ -91,7 +90,7 @@ class Animation {
 
  private:
   BITMAP* currentFrame() const;
-  bool addAction(const ActionRecord& record, const char* shownFile, BitmapCache& sheets);
+  bool addAction(const ActionRecord& record, const char* shownFile);
 
   std::vector<AniAction*> actions;
   int action = 0;

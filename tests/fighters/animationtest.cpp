@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -181,6 +182,27 @@ TEST_F(AnimationTest, AMissingSheetLaterKeepsTheActionsBeforeIt) {
   EXPECT_EQ(drawnFrame(), 0);
   animation.setAction(4);
   EXPECT_EQ(animation.getAction(), 0);
+}
+
+// A battle keeps its fallen fighters until the next map: a copy of the sheet
+// for each of them grew the game with every kill. The file is gone after the
+// first load, so only a shared picture lets the second animation show frames,
+// and the failing third shows that the picture went with its last holder.
+TEST_F(AnimationTest, AnimationsShareASheetWhileAnyOfThemHoldsIt) {
+  const std::string description = "2\n" + record(0, 0, 1, "sheet.bmp", 2) + record(3, 0, 0, "sheet.bmp", 2);
+  {
+    Animation first;
+    EXPECT_EQ(load(description, first), "");
+    ASSERT_EQ(std::remove(content.file("sheet.bmp").c_str()), 0);
+    Animation second;
+    EXPECT_EQ(load(description, second), "");
+    for (int action : {0, 3}) {
+      second.setAction(action);
+      EXPECT_EQ(second.getFrameWidth(), cellWidth) << action;
+    }
+  }
+  Animation third;
+  EXPECT_NE(load(description, third).find("failed to load bitmap: sheet.bmp"), std::string::npos);
 }
 
 // The library goes wrong on some malformed UTF-8: its message box loops for
