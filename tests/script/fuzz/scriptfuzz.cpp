@@ -115,6 +115,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The game and the scripts print to the standard output; libFuzzer reports on the standard error.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
   theGame = new Zendrik::Game;
+  // The sounds are read on a thread of their own, from the content folder this
+  // function leaves as it returns: they are all in first.
+  theGame->getSoundSystem().awaitLoading();
   // Wrapped again, the deferral now ends in the silent box.
   system_driver->message = readMessage;
   Zendrik::deferMessagesDuringGameWork();
