@@ -31,18 +31,21 @@ bool ObjectSystem::removeObject(Object* o) {
 }
 
 void ObjectSystem::moveObjects() {
+  const int mapBottom = Game::getInstance().getMapSystem().getHeight();
   iterating = true;
   for (Object* o : objects)
-    if (!o->isDead() && !leftBelowTheMap(o)) moveObject(o);
+    if (!o->isDead() && !leftBelowTheMap(o, mapBottom)) moveObject(o);
   iterating = false;
 }
 
 // Below the map nothing stops a body's fall: a fighter there is lost and stays
 // where it is, so that the script's ids of it still hold; any other body goes.
 // Pieces and effects stay where the map or the game put them.
-bool ObjectSystem::leftBelowTheMap(Object* o) {
+// The position is asked first: every object is, every frame.
+bool ObjectSystem::leftBelowTheMap(Object* o, int mapBottom) {
+  if (o->getY() <= mapBottom) return false;
   auto* body = dynamic_cast<RealBody*>(o);
-  if (body == nullptr || o->getY() <= Game::getInstance().getMapSystem().getHeight()) return false;
+  if (body == nullptr) return false;
   if (auto* fighter = dynamic_cast<Player*>(body))
     fighter->loseBelowTheMap();
   else

@@ -29,8 +29,8 @@ class ObjectSystem {
 
  private:
   void moveObject(Object* o);
-  // Whether the object has fallen below the map, and if so deals with it.
-  bool leftBelowTheMap(Object* o);
+  // Whether the object has fallen below the map's bottom edge, and if so deals with it.
+  bool leftBelowTheMap(Object* o, int mapBottom);
   // Takes the dead out of the list, keeping the order of both.
   std::vector<Object*> takeDead();
   void releaseBody(RealBody* body);
