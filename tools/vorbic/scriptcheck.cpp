@@ -194,11 +194,12 @@ std::string findingLine(const Finding& finding) {
   return line;
 }
 
-std::vector<Finding> parseErrorFindings(const std::string& lastError, const std::string& mainFile) {
+std::vector<Finding> parseErrorFindings(const VorbicScript& script, const std::string& mainFile) {
   std::string file = mainFile;
   std::string importer;
   int importLine = 0;
-  ErrorText error = splitLine(lastError);
+  const std::string& cause = script.getLastCause();
+  ErrorText error = splitLine(script.getLastError());
   // Down the chain of imports to the file where the error lies.
   while (error.line >= 0 && error.rest.compare(0, sizeof includePrefix - 1, includePrefix) == 0) {
     const size_t end = error.rest.find(".fb : ");
@@ -208,7 +209,12 @@ std::vector<Finding> parseErrorFindings(const std::string& lastError, const std:
     file = error.rest.substr(sizeof includePrefix - 1, end + 3 - (sizeof includePrefix - 1));
     error = splitLine(error.rest.substr(end + 6));
   }
-  if (error.rest.compare(0, sizeof notImplemented - 1, notImplemented) == 0) return {};
+  const bool missingFunction = error.rest.compare(0, sizeof notImplemented - 1, notImplemented) == 0;
+  // A function the imported file should have defined is the IMPORT's, as the cause says.
+  if (missingFunction && error.line < 0 && !importer.empty() && !cause.empty())
+    return {{true, importer, importLine, cause}};
+  if (missingFunction) return {};
+  if (!cause.empty()) return {{true, file, error.line, cause}};
   // An error without a line (a file that cannot be opened, a circular import)
   // belongs to the IMPORT that named the file.
   if (error.line < 0 && !importer.empty()) return {{true, importer, importLine, file + ": " + error.rest}};
@@ -223,8 +229,7 @@ std::vector<Finding> undefinedCalls(const VorbicScript& script) {
   for (const VorbicCallSite& site : script.getCallSites()) {
     const VorbicSyntaxNode* function = site.call->expression;
     if (function != nullptr && function->line == -1)
-      findings.push_back({true, *site.file, site.call->sourceLine,
-                          *site.call->name + " is called but neither defined nor built in"});
+      findings.push_back({true, *site.file, site.call->sourceLine, script.notDefinedText(site)});
   }
   return findings;
 }

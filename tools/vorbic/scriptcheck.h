@@ -27,11 +27,13 @@ struct Finding {
 std::string findingLine(const Finding& finding);
 
 // Where the engine's parse error lies: the innermost file of a failed import
-// and its line. `mainFile` is the file given to `load`. Empty when the error is
-// only that functions were called but never defined: those are in `undefinedCalls`.
-std::vector<Finding> parseErrorFindings(const std::string& lastError, const std::string& mainFile);
+// and its line, told by the error's cause when the engine names one. `mainFile`
+// is the file given to `load`. Empty when the error is only that functions were
+// called but never defined: those are in `undefinedCalls`.
+std::vector<Finding> parseErrorFindings(const VorbicScript& script, const std::string& mainFile);
 
-// Every call of a name that the script calls but never defines.
+// Every call of a name that is neither a variable nor a function, with the
+// nearest known name when one is close.
 std::vector<Finding> undefinedCalls(const VorbicScript& script);
 
 // Built-in calls with too few arguments, and the content their literal
