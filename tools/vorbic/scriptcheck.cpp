@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,6 +12,7 @@
 #include "animation.h"
 #include "mapsystem.h"
 #include "scriptbuiltins.h"
+#include "soundsystem.h"
 
 namespace {
 
@@ -234,6 +236,18 @@ std::vector<Finding> undefinedCalls(const VorbicScript& script) {
   return findings;
 }
 
+// A script function's arguments fill its parameters, then its result and its
+// locals; beyond those the call stops the script.
+void judgeScriptCall(const VorbicCallSite& site, std::vector<Finding>& findings) {
+  const VorbicFunctionRecord& function = *site.call->expression->record;
+  const int given = static_cast<int>(site.call->parameters.size());
+  if (given <= function.variableCount) return;
+  findings.push_back({true, *site.file, site.call->sourceLine,
+                      function.written + " takes at most " + std::to_string(function.variableCount) +
+                          " arguments (its parameters, its result and its locals), the call gives " +
+                          std::to_string(given) + ": the call stops the script with Too many parameters"});
+}
+
 std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
   const std::map<std::string, int> builtins = builtinsByName();
   // Calls name their function's node: each is looked up by name once.
@@ -242,6 +256,8 @@ std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
   std::vector<Finding> findings;
   for (const VorbicCallSite& site : script.getCallSites()) {
     const VorbicSyntaxNode* function = site.call->expression;
+    if (function != nullptr && function->type == VorbicFunction && function->line != -1)
+      judgeScriptCall(site, findings);
     if (function == nullptr || function->type != VorbicExternal) continue;
     auto known = builtinOf.find(function);
     if (known == builtinOf.end()) {
@@ -249,6 +265,17 @@ std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
       known = builtinOf.emplace(function, builtin != builtins.end() ? builtin->second : -1).first;
     }
     if (known->second >= 0) judgeCall(site, known->second, content, findings);
+  }
+  return findings;
+}
+
+std::vector<Finding> soundFindings() {
+  std::vector<Finding> findings;
+  std::error_code error;
+  if (!std::filesystem::is_directory("sound/weapons", error)) return findings;  // a folder of scripts alone
+  for (const std::string& file : Zendrik::SoundSystem::soundFiles()) {
+    const std::unique_ptr<SAMPLE, void (*)(SAMPLE*)> sample(load_sample(file.c_str()), destroy_sample);
+    if (!sample) findings.push_back({true, file, 0, "failed to load sample file " + file + "; the game plays it silently"});
   }
   return findings;
 }

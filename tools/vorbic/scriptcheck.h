@@ -37,8 +37,15 @@ std::vector<Finding> parseErrorFindings(const VorbicScript& script, const std::s
 std::vector<Finding> undefinedCalls(const VorbicScript& script);
 
 // Built-in calls with too few arguments, and the content their literal
-// arguments name, read relative to the working folder as the game reads them.
+// arguments name, read relative to the working folder as the game reads them;
+// calls of script functions with more arguments than they have parameters.
 // Needs the game library initialised.
 std::vector<Finding> builtinCallFindings(const VorbicScript& script);
+
+// The game's sounds that are missing from the working folder's sound/weapons
+// or do not load, each a finding of its file; nothing when the folder has no
+// sound/weapons at all, as a folder of scripts alone has not. Needs the game
+// library initialised.
+std::vector<Finding> soundFindings();
 
 #endif

@@ -123,7 +123,7 @@ std::vector<Finding> inFileOrder(std::vector<Finding> found) {
   return found;
 }
 
-std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+std::vector<Finding> scriptFindings(VorbicScript& script, const std::string& file) {
   if (!script.load(file)) {
     std::printf("Script error: %s\n", script.getLastError().c_str());
     std::vector<Finding> found = parseErrorFindings(script, file);
@@ -134,6 +134,12 @@ std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
     return inFileOrder(std::move(found));
   }
   return builtinCallFindings(script);
+}
+
+std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+  std::vector<Finding> found = scriptFindings(script, file);
+  for (Finding& finding : soundFindings()) found.push_back(std::move(finding));
+  return found;
 }
 
 int check(const std::string& contentFolder, const std::string& shownFile) {
