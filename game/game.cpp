@@ -257,9 +257,11 @@ bool Game::loadMap(const char* file) {
   std::ifstream in(file);
   if (!in) {
     std::printf("Cannot open map file %s\n", file);
+    countProblem();
     return false;
   }
   MapFile map = readMapFile(in, file);
+  if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
     std::printf("%s\n", map.problem.c_str());
     return false;

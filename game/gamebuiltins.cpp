@@ -60,7 +60,7 @@ void withObject(ScriptStack& stack, int count, int wanted, Act act) {
 // ---------------------------------------------------------------- boxes, commands, maps
 
 void message(ScriptStack& stack, VorbicVariable&, int count) {
-  allegro_message("%s", printable(joinedText(stack, count)).c_str());
+  showScriptMessage(printable(joinedText(stack, count)));
 }
 
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {

@@ -98,7 +98,7 @@ void ScriptSystem::handleEvent(VorbicScript& engine, const ScriptEvent& event) {
   try {
     engine.invokeFunction(name, handlerArguments);
   } catch (const VorbicRuntimeException& e) {
-    std::printf("%s(%d): %s : %s\n", e.getFunction().c_str(), e.getLine(), e.getError().c_str(),
+    std::printf("%s(%s): %s : %s\n", e.getFunction().c_str(), e.place().c_str(), e.getError().c_str(),
                 e.getDetail().c_str());
     failed = true;
   }

@@ -13,6 +13,7 @@
 #include "game.h"
 #include "gameclock.h"
 #include "inputevent.h"
+#include "lock.h"
 #include "timedinput.h"
 #include "worldreport.h"
 
@@ -25,7 +26,8 @@ constexpr unsigned defaultSeed = 1;
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world] [SCRIPT]\n"
+    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world]\n"
+    "                     [--fail-on-error] [SCRIPT]\n"
     "       zendrik-level --help\n"
     "\n"
     "Plays the level in the content folder DIR (default: the working directory)\n"
@@ -48,7 +50,9 @@ const char* const usageText =
     "\n"
     "Exit status: 0 after endgame or N frames, 1 when the script failed to load\n"
     "or stopped on an error (the run still goes on and prints the world),\n"
-    "2 for a wrong command line or input file.\n";
+    "2 for a wrong command line or input file. With --fail-on-error, also 1\n"
+    "when the level printed any other error or warning line: a map, picture,\n"
+    "role or sound that is missing or does not load.\n";
 
 struct Options {
   std::string content = ".";
@@ -57,6 +61,7 @@ struct Options {
   long long frames = defaultFrames;
   unsigned seed = defaultSeed;
   bool world = true;
+  bool failOnError = false;
   bool help = false;
 };
 
@@ -93,6 +98,8 @@ std::string readOptions(int argc, char** argv, Options& options) {
         options.seed = static_cast<unsigned>(*n);
     } else if (word == "--no-world") {
       options.world = false;
+    } else if (word == "--fail-on-error") {
+      options.failOnError = true;
     } else if (word == "--help") {
       options.help = true;
     } else if (word.size() > 1 && word[0] == '-') {
@@ -162,5 +169,6 @@ int main(int argc, char** argv) {
   game.finishLevel();
   if (options.world) std::fputs(ZendrikLevel::worldReport(game, run).c_str(), stdout);
   std::fflush(stdout);
-  return game.getScriptSystem().hasFailed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  const bool failed = game.getScriptSystem().hasFailed() || (options.failOnError && Zendrik::problemCount() > 0);
+  return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
