@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,18 @@ class Game {
   // The runner's start: frames are drawn on a memory page, and the script
   // thread, running `script`, takes turns with the frames the runner plays.
   bool startWithoutDisplay(const std::string& script);
-  // One pass of the main loop without its pacing: Escape, input, the locked
-  // work, the status lines showing `fps`, and the page flip.
+  // The script's turn on the game time of the next frame (see ScriptSystem);
+  // false when it outran `patience`.
+  bool playTurn(std::chrono::milliseconds patience);
+  // One pass of the main loop without its pacing: input with Escape and the
+  // close button, the locked work, the status lines showing `fps`, and the
+  // page flip.
   void playFrame(int fps);
+  // The frames played so far, which is the number of the next.
+  long long getFrame() const { return frame; }
+  // The seed the random generator was last seeded with.
+  unsigned getSeed() const { return seed; }
+  void setSeed(unsigned s);
   // After the last frame: ends the script thread and deletes the robot.
   void finishLevel();
   static Game& getInstance();
@@ -152,6 +162,8 @@ class Game {
   Player* mainPlayer = nullptr;
   KillTally killTally;
   std::atomic<bool> end{false};
+  long long frame = 0;
+  unsigned seed = 0;
   Dialog dialog;
   Robot* robot = nullptr;
   // Keyboard and mouse drive the main player from its creation, so that a level

@@ -21,6 +21,16 @@ TEST(Program, OpensItsWindowAndEndsOnEscape) {
   EXPECT_EQ(game.waitForExit(), 0);
 }
 
+// However long a frame, a press of Escape that comes and goes between two
+// polls of the keyboard is not lost.
+TEST(Program, AnEscapeTooShortForAPollStillEndsIt) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess game(content.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.output() << game.errors();
+  game.flickKey("Escape");
+  EXPECT_EQ(game.waitForExit(), 0);
+}
+
 TEST(Program, TheCloseButtonEndsItLikeEscape) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
   GameProcess game(content.path());

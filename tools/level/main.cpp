@@ -12,12 +12,13 @@
 
 #include "game.h"
 #include "gameclock.h"
-#include "levelinput.h"
+#include "inputevent.h"
+#include "timedinput.h"
 #include "worldreport.h"
 
 namespace {
 
-using ZendrikLevel::InputScript;
+using Zendrik::InputFile;
 
 constexpr long long defaultFrames = 3600;  // a minute of game time
 constexpr unsigned defaultSeed = 1;
@@ -40,6 +41,7 @@ const char* const usageText =
     "  FRAME key down|up KEY            e.g. 120 key down D\n"
     "  FRAME button left|right down|up  e.g. 301 button left down\n"
     "  FRAME pointer X Y                e.g. 300 pointer 640 310\n"
+    "  FRAME close                      the window's close button\n"
     "KEY is one of A-Z, 0-9, ESC, SPACE, ENTER, TAB, LSHIFT, RSHIFT, LCONTROL,\n"
     "RCONTROL, ALT, LEFT, RIGHT, UP, DOWN; X and Y are screen pixels of the\n"
     "800x600 view. The game walks with A and D, jumps with W, reloads with R.\n"
@@ -67,7 +69,7 @@ int usage(const std::string& problem) {
 // A whole number, no larger than `most`.
 std::optional<long long> count(const std::string& text, long long most) {
   long long value = 0;
-  if (!ZendrikLevel::readWholeNumber(text, value) || value > most) return {};
+  if (!Zendrik::readWholeNumber(text, value) || value > most) return {};
   return value;
 }
 
@@ -104,14 +106,14 @@ std::string readOptions(int argc, char** argv, Options& options) {
   return "";
 }
 
-std::optional<InputScript> readInputFile(const std::string& file) {
-  if (file.empty()) return InputScript{};
+std::optional<InputFile> readInput(const std::string& file) {
+  if (file.empty()) return InputFile{};
   std::ifstream in(file);
   if (!in) {
     std::fprintf(stderr, "zendrik-level: cannot read the input file %s\n", file.c_str());
     return {};
   }
-  InputScript input = ZendrikLevel::readInput(in, file);
+  InputFile input = Zendrik::readInputFile(in, file);
   if (!input.problem.empty()) {
     std::fprintf(stderr, "zendrik-level: %s\n", input.problem.c_str());
     return {};
@@ -120,22 +122,13 @@ std::optional<InputScript> readInputFile(const std::string& file) {
 }
 
 // The script thread takes its turn on each frame's game time before the frame
-// is played; the input of a frame is made after the turn, right before the
-// frame polls it.
-ZendrikLevel::RunSummary play(Zendrik::Game& game, const Options& options, const InputScript& input) {
-  ZendrikLevel::RunSummary run;
-  size_t next = 0;
-  while (run.frames < options.frames && game.isRunning()) {
-    Zendrik::GameClock::setFrame(run.frames);
-    if (!game.getScriptSystem().giveTurn()) break;
-    if (!game.isRunning()) break;
-    for (; next < input.events.size() && input.events[next].frame <= run.frames; ++next)
-      ZendrikLevel::applyInput(input.events[next]);
+// is played; the frame then polls the input made for it.
+ZendrikLevel::RunSummary play(Zendrik::Game& game, const Options& options) {
+  while (game.getFrame() < options.frames && game.isRunning()) {
+    if (!game.playTurn(Zendrik::ScriptSystem::turnPatience) || !game.isRunning()) break;
     game.playFrame(Zendrik::GameClock::framesPerSecond);
-    ++run.frames;
   }
-  run.ended = !game.isRunning();
-  return run;
+  return {game.getFrame(), !game.isRunning()};
 }
 
 std::string fromCall(const std::string& path) { return std::filesystem::absolute(path).string(); }
@@ -150,7 +143,7 @@ int main(int argc, char** argv) {
     std::fputs(usageText, stdout);
     return EXIT_SUCCESS;
   }
-  std::optional<InputScript> input = readInputFile(options.input);
+  std::optional<InputFile> input = readInput(options.input);
   if (!input) return usageStatus;
   const std::string script = options.script.empty() ? Zendrik::ScriptSystem::mainScript : fromCall(options.script);
   std::error_code entered;
@@ -158,12 +151,14 @@ int main(int argc, char** argv) {
   if (entered) return usage("cannot enter the content folder " + options.content + ": " + entered.message());
 
   Zendrik::Game game{Zendrik::Game::WithoutDisplay{}};
-  std::srand(options.seed);
+  game.setSeed(options.seed);
   if (!game.startWithoutDisplay(script)) {
     std::printf("Failed to create the memory page\n");
     return EXIT_FAILURE;
   }
-  ZendrikLevel::RunSummary run = play(game, options, *input);
+  Zendrik::TimedInput source(input->events);
+  game.getInputSystem().setSource(source);
+  ZendrikLevel::RunSummary run = play(game, options);
   game.finishLevel();
   if (options.world) std::fputs(ZendrikLevel::worldReport(game, run).c_str(), stdout);
   std::fflush(stdout);
