@@ -233,6 +233,12 @@ void Game::addPlayer(Player* p) {
   players.push_back(p);
 }
 
+void Game::creditKill(const Player& killer, bool headshot) {
+  if (&killer != mainPlayer) return;
+  ++killTally.kills;
+  if (headshot) ++killTally.headshots;
+}
+
 void Game::lockControl() {
   control = false;
   if (mainPlayer != nullptr) mainPlayer->stopMoving();

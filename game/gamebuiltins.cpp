@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "aiplayer.h"
 #include "game.h"
@@ -198,6 +199,24 @@ void playerY(ScriptStack& stack, VorbicVariable& result, int count) {
              [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
 }
 
+// ---------------------------------------------------------------- the mission's result
+
+// Game time, so that a mission timed in the level runner reads the same in
+// every run.
+void gameTime(ScriptStack&, VorbicVariable& result, int) {
+  result.setInteger(static_cast<int>(std::min<long long>(GameClock::milliseconds(), INT_MAX)));
+}
+
+void killCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().kills);
+}
+
+void headshotCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().headshots);
+}
+
 // ---------------------------------------------------------------- speech, robot, control
 
 // Shows the speech box pointing at (x, y); the game lock is held. The box
@@ -320,7 +339,8 @@ constexpr VorbicHostFunction hostFunctions[] = {
     showObject,      setPlayerHealth, fadeIn,      fadeOut,      delay,        endgame,
     addPlayerWeapon, switchWeapon,   playerDoAim,  playerDoFire, playerDoMove, playerDoStop,
     say,             robotSay,       waitForPlayerAction, showRobot, lockControl, addPresent,
-    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,
+    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,      gameTime,
+    killCount,       headshotCount,
 };
 static_assert(sizeof hostFunctions / sizeof hostFunctions[0] == BuiltinCount, "one host function per script name");
 
