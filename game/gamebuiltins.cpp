@@ -33,9 +33,17 @@ int extent(const VorbicVariable& v) { return std::clamp(v.getInteger(), 0, farth
 // Codes outside the four weapon slots are refused: the call does nothing.
 bool isWeaponCode(int code) { return code >= EquipNone && code <= EquipGrenade; }
 
+// Fighters a map may hold, the fallen included (they stay until the next map).
+// Fighters crowded into one place test each other in the collision pass, in
+// pairs: at one spot, a thousand take about 10 ms of a frame's 16, and twice
+// as many four times that.
+constexpr size_t mostFighters = 1000;
+// The refusal is told once a map, not once a call of a loop.
+bool fighterLimitTold = false;
+
 template <typename Kind>
 Kind* objectById(const VorbicVariable& id) {
-  return dynamic_cast<Kind*>(game->getObjectSystem().getObjectById(id.getInteger()));
+  return kindCast<Kind>(game->getObjectSystem().getObjectById(id.getInteger()));
 }
 
 // Runs act(kind, arguments) under the game lock on the object of that kind
@@ -59,7 +67,7 @@ void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
   if (file == nullptr) return;
   GameWork work;
-  game->loadMap(file->getString().c_str());
+  if (game->loadMap(file->getString().c_str())) fighterLimitTold = false;
 }
 
 // ---------------------------------------------------------------- fighters
@@ -69,6 +77,13 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
   GameWork work;
+  if (game->getPlayers().size() >= mostFighters) {
+    if (!fighterLimitTold)
+      std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
+                  mostFighters);
+    fighterLimitTold = true;
+    return;
+  }
   Player* fighter = human ? new Player(a[3].getString(), a[2].getString()) : new AIPlayer(a[3].getString(), a[2].getString());
   fighter->setX(position(a[4]));
   fighter->setY(position(a[5]));
