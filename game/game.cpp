@@ -154,11 +154,12 @@ void Game::createRobot() {
 void Game::gameLoop() {
   FrameClock clock;
   awaitNextFrame(clock);
-  while (!end) {
+  while (!end && frame != frameLimit) {
     playTurn(ScriptSystem::windowTurnPatience);
     if (!end) playFrame(clock.countFrame());
     awaitNextFrame(clock);
   }
+  inputSystem.finishRecording(frame);
 }
 
 bool Game::playTurn(std::chrono::milliseconds patience) {

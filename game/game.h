@@ -75,6 +75,8 @@ class Game {
   void playFrame(int fps);
   // The frames played so far, which is the number of the next.
   long long getFrame() const { return frame; }
+  // A game played back stops after `frames` frames, where its recording ended.
+  void setFrameLimit(long long frames) { frameLimit = frames; }
   // The seed the random generator was last seeded with.
   unsigned getSeed() const { return seed; }
   void setSeed(unsigned s);
@@ -163,6 +165,7 @@ class Game {
   KillTally killTally;
   std::atomic<bool> end{false};
   long long frame = 0;
+  long long frameLimit = -1;  // none
   unsigned seed = 0;
   Dialog dialog;
   Robot* robot = nullptr;

@@ -324,7 +324,7 @@ void fadeOut(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeOut,
 // Reads the game clock, so that a test standing the clock decides when it ends.
 void delay(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* milliseconds = lastArguments(stack, count, parametersOf(BuiltinDelay));
-  if (milliseconds == nullptr) return;
+  if (milliseconds == nullptr || !scripts().beginWait()) return;
   const long long end = GameClock::milliseconds() + milliseconds->getInteger();
   for (long long left = end - GameClock::milliseconds(); left > 0 && scripts().mayWait();
        left = end - GameClock::milliseconds())

@@ -120,6 +120,13 @@ bool ScriptSystem::mayWait() const {
   return !stopping && game != nullptr && game->isRunning();
 }
 
+bool ScriptSystem::beginWait() {
+  std::lock_guard<std::mutex> hold(stateMutex);
+  if (!stopping && game != nullptr && game->isRunning()) return true;
+  if (++waitsAfterEnd > 1) script.requestStop();
+  return false;
+}
+
 // Taking turns the slice is not cut: only `stop` ends a wait early, and it
 // wakes the thread itself.
 void ScriptSystem::sleepSlice(std::chrono::milliseconds wanted, std::function<bool()> stillWaiting) {
