@@ -1548,8 +1548,8 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
       assign(p);
       return ISContinue;
     case VorbicCondition:
-      if (isTrue(p->expression)) return interpret(p->conditionTrue);
-      return p->conditionFalse ? interpret(p->conditionFalse) : ISContinue;
+      if (isTrue(p->expression)) return interpretScope(p->conditionTrue);
+      return p->conditionFalse ? interpretScope(p->conditionFalse) : ISContinue;
     case VorbicLoop:
       return interpretLoop(p);
     case VorbicScope:
@@ -1648,6 +1648,13 @@ int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxN
     if (state > ISContinue) return state;
   }
   return ISContinue;
+}
+
+// A branch's body, a step of its own as `interpret` would count it, without
+// the dispatch: a branch is always a scope.
+int VorbicScript::interpretScope(VorbicSyntaxNode* scope) {
+  if (shouldStop()) return ISExitProgram;
+  return interpretSequence(scope->sentences);
 }
 
 int VorbicScript::interpretSequence(const VorbicNodeList& sentences) {
@@ -1927,7 +1934,7 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   VorbicSyntaxNode* right = p->right;
   if (!isLeaf(right)) {
     VorbicVariable leftValue;
-    if (left) evaluateNode(left, leftValue);
+    if (left) evaluateInto(left, leftValue);  // natively when it can: `N * 2 + F(N)`
     // While the right operand runs script code, the left one holds its text outside the frames.
     const size_t held = textBytes(leftValue);
     heldText += held;

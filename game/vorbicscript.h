@@ -468,6 +468,7 @@ class VorbicScript {
   void countOn(VorbicSyntaxNode* increment);
   int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
   int interpretSequence(const VorbicNodeList& sentences);
+  int interpretScope(VorbicSyntaxNode* scope);
   int interpretExit(VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
