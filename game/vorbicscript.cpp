@@ -313,6 +313,7 @@ VorbicSyntaxNode::VorbicSyntaxNode(const VorbicSyntaxNode* parent)
       conditionTrue(nullptr),
       conditionFalse(nullptr),
       value(nullptr),
+      native(nullptr),
       next(nullptr),
       record(nullptr) {}
 
@@ -1490,6 +1491,7 @@ VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, Vorb
   folding.right = right;
   folding.type = VorbicEval;
   folding.operation = operation;
+  folding.native = &chooseNativeOperation;
   folding.sourceLine = sourceLine;
   folding.callFree = true;
   try {
@@ -1509,6 +1511,7 @@ VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* l
   node->right = right;
   node->type = VorbicEval;
   node->operation = operation;
+  node->native = &chooseNativeOperation;
   node->sourceLine = sourceLine;
   node->depth = 1 + std::max(left->depth, right->depth);
   node->callFree = left->callFree && right->callFree;
@@ -1796,8 +1799,8 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
       assign(p);
       return ISContinue;
     case VorbicCondition:
-      if (isTrue(p->expression)) return interpret(p->conditionTrue);
-      return p->conditionFalse ? interpret(p->conditionFalse) : ISContinue;
+      if (isTrue(p->expression)) return interpretScope(p->conditionTrue);
+      return p->conditionFalse ? interpretScope(p->conditionFalse) : ISContinue;
     case VorbicLoop:
       return interpretLoop(p);
     case VorbicScope:
@@ -1898,6 +1901,13 @@ int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxN
   return ISContinue;
 }
 
+// A branch's body, a step of its own as `interpret` would count it, without
+// the dispatch: a branch is always a scope.
+int VorbicScript::interpretScope(VorbicSyntaxNode* scope) {
+  if (shouldStop()) return ISExitProgram;
+  return interpretSequence(scope->sentences);
+}
+
 int VorbicScript::interpretSequence(const VorbicNodeList& sentences) {
   return interpretSequence(sentences.front(), nullptr);
 }
@@ -1966,9 +1976,10 @@ template <typename T>
 }
 
 // An operation on two integers; false for the codes that have no operation.
-// Inlined into the native path, where it is most of the work.
-[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
-  switch (p->operation) {
+// Inlined into the native path, where it is most of the work; an operation
+// known when it is compiled leaves no dispatch at all.
+[[gnu::always_inline]] inline bool integerResult(int operation, const VorbicSyntaxNode* p, int l, int r, int& out) {
+  switch (operation) {
     case TokenAdd:
       out = wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r));
       return true;
@@ -2018,6 +2029,10 @@ template <typename T>
     default:
       return false;
   }
+}
+
+[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
+  return integerResult(p->operation, p, l, r, out);
 }
 
 // Arithmetic on two floats, or a comparison giving 1.0 or 0.0.
@@ -2177,7 +2192,7 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   VorbicSyntaxNode* right = p->right;
   if (!isLeaf(right)) {
     VorbicVariable leftValue;
-    if (left) evaluateNode(left, leftValue);
+    if (left) evaluateInto(left, leftValue);  // natively when it can: `N * 2 + F(N)`
     // While the right operand runs script code, the left one holds its text outside the frames.
     const size_t held = textBytes(leftValue);
     heldText += held;
@@ -2222,7 +2237,7 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // computed in place, which spares a counting loop's test and increment a call.
 [[gnu::always_inline]] inline bool VorbicScript::integerFastPath(VorbicSyntaxNode* p, int& out) {
   if (!p->callFree) return false;
-  return p->type == VorbicEval ? integerOperation(p, out) : integerValueOf(p, out);
+  return p->type == VorbicEval ? p->native(*this, p, out) : integerValueOf(p, out);
 }
 
 // The operation of a counting loop's test or increment on its counter, whose
@@ -2251,7 +2266,7 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   } else if (p->slot == globalSlot) {
     leaf = p->value;
   } else if (p->type == VorbicEval) {
-    return integerOperationValue(p, out);
+    return p->native(*this, p, out);
   } else {
     leaf = &resolveVariable(p);
   }
@@ -2259,7 +2274,92 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   return leaf->type == TypeInteger;
 }
 
-bool VorbicScript::integerOperationValue(VorbicSyntaxNode* p, int& out) { return integerOperation(p, out); }
+// An operation's native code is chosen by the operation and by where its
+// operands are, once both are known: a slot of the frame, a value that stays
+// in place (a global or a constant), or anything else.
+namespace {
+enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, UnresolvedOperand };
+
+OperandPlace placeOf(const VorbicSyntaxNode* operand) {
+  if (operand->slot >= 0) return FrameOperand;
+  if (operand->slot == globalSlot) return StoredOperand;
+  return operand->type == VorbicVar ? UnresolvedOperand : OtherOperand;
+}
+}  // namespace
+
+template <int place>
+[[gnu::always_inline]] inline bool VorbicScript::nativeOperand(VorbicSyntaxNode* p, int& out) {
+  if constexpr (place == FrameOperand) {
+    const VorbicVariable& leaf = runtimeStack[frameBase + p->slot];
+    out = leaf.integerValue;
+    return leaf.type == TypeInteger;
+  } else if constexpr (place == StoredOperand) {
+    out = p->value->integerValue;
+    return p->value->type == TypeInteger;
+  } else {
+    return integerValueOf(p, out);
+  }
+}
+
+template <int operation, int leftPlace, int rightPlace>
+bool VorbicScript::nativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out) {
+  int l;
+  int r;
+  return script.nativeOperand<leftPlace>(p->left, l) && script.nativeOperand<rightPlace>(p->right, r) &&
+         integerResult(operation, p, l, r, out);
+}
+
+template <int operation>
+VorbicNativeOperation VorbicScript::nativeOperationAt(int leftPlace, int rightPlace) {
+  static constexpr VorbicNativeOperation byPlaces[3][3] = {
+      {&nativeOperation<operation, FrameOperand, FrameOperand>, &nativeOperation<operation, FrameOperand, StoredOperand>,
+       &nativeOperation<operation, FrameOperand, OtherOperand>},
+      {&nativeOperation<operation, StoredOperand, FrameOperand>, &nativeOperation<operation, StoredOperand, StoredOperand>,
+       &nativeOperation<operation, StoredOperand, OtherOperand>},
+      {&nativeOperation<operation, OtherOperand, FrameOperand>, &nativeOperation<operation, OtherOperand, StoredOperand>,
+       &nativeOperation<operation, OtherOperand, OtherOperand>},
+  };
+  return byPlaces[leftPlace][rightPlace];
+}
+
+// The first native runs of an operation: variables are found on their first
+// use, so the operation runs in general until both of its operands are
+// known, and then chooses its code for good.
+bool VorbicScript::chooseNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out) {
+  const OperandPlace left = placeOf(p->left);
+  const OperandPlace right = placeOf(p->right);
+  if (left == UnresolvedOperand || right == UnresolvedOperand) return script.integerOperation(p, out);
+  switch (p->operation) {
+#define VORBIC_NATIVE(code)                           \
+  case code:                                          \
+    p->native = nativeOperationAt<code>(left, right); \
+    break;
+    VORBIC_NATIVE(TokenAdd)
+    VORBIC_NATIVE(TokenSub)
+    VORBIC_NATIVE(TokenMul)
+    VORBIC_NATIVE(TokenDiv)
+    VORBIC_NATIVE(TokenMOD)
+    VORBIC_NATIVE(TokenEqual)
+    VORBIC_NATIVE(TokenNotEqual)
+    VORBIC_NATIVE(TokenLess)
+    VORBIC_NATIVE(TokenLessOrEqual)
+    VORBIC_NATIVE(TokenLarger)
+    VORBIC_NATIVE(TokenLargerOrEqual)
+    VORBIC_NATIVE(TokenNOT)
+    VORBIC_NATIVE(TokenAND)
+    VORBIC_NATIVE(TokenOR)
+    VORBIC_NATIVE(TokenXOR)
+#undef VORBIC_NATIVE
+    default:
+      p->native = &generalNativeOperation;
+  }
+  return p->native(script, p, out);
+}
+
+// The codes without an operation have no value on the native path.
+bool VorbicScript::generalNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out) {
+  return script.integerOperation(p, out);
+}
 
 [[gnu::always_inline]] inline bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
   int integer;

@@ -31,7 +31,10 @@
 // natively; any other goes through value objects. One function makes that
 // choice for every statement, condition and argument, and both ways compute
 // each operator through the same operation functions, so they cannot differ;
-// constant folding while parsing uses the same evaluation.
+// constant folding while parsing uses the same evaluation. On the native way
+// each operation node runs code of its own, chosen once its operands'
+// variables are found, by its operator and by where each operand is (a frame
+// slot, a global or constant, or another operation).
 //
 // Errors. Syntax errors are `VorbicSyntaxException`s raised through one
 // function and caught only by the program parser; run-time errors are
@@ -187,6 +190,10 @@ enum {
 };
 
 struct VorbicSyntaxNode;
+class VorbicScript;
+
+// The native code of an operation node, see `integerFastPath`.
+using VorbicNativeOperation = bool (*)(VorbicScript& script, VorbicSyntaxNode* p, int& out);
 
 // The statements of a block or the arguments of a call, in order: the nodes
 // chain through their `next`, so a list takes no memory of its own beyond its
@@ -268,7 +275,8 @@ struct VorbicSyntaxNode {
   // A constant's value; the variable that a reference or an assignment names,
   // as parsing found it, and the global it resolves to once run.
   VorbicVariable* value;
-  VorbicSyntaxNode* next;  // in the list that holds the node
+  VorbicNativeOperation native;  // of an operation
+  VorbicSyntaxNode* next;        // in the list that holds the node
   VorbicNodeList sentences;
   VorbicNodeList parameters;
   VorbicFunctionRecord* record;  // of a function's node, else null but for a block with a DIM
@@ -505,6 +513,7 @@ class VorbicScript {
   void countOn(VorbicSyntaxNode* increment);
   int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
   int interpretSequence(const VorbicNodeList& sentences);
+  int interpretScope(VorbicSyntaxNode* scope);
   int interpretExit(VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
@@ -518,7 +527,14 @@ class VorbicScript {
   bool counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter, int& out);
   bool integerOperation(VorbicSyntaxNode* p, int& out);
   bool integerValueOf(VorbicSyntaxNode* p, int& out);
-  bool integerOperationValue(VorbicSyntaxNode* p, int& out);
+  template <int place>
+  bool nativeOperand(VorbicSyntaxNode* p, int& out);
+  template <int operation, int leftPlace, int rightPlace>
+  static bool nativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
+  template <int operation>
+  static VorbicNativeOperation nativeOperationAt(int leftPlace, int rightPlace);
+  static bool chooseNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
+  static bool generalNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
   void noteText(size_t size, const VorbicSyntaxNode* where);
   void countLiveText(const VorbicSyntaxNode* where);
