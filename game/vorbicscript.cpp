@@ -1536,7 +1536,9 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p, const VorbicToken& called, boo
   p->expression = function;
   p->name = function->name;
   const std::string* file = filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name;
-  callSites.push_back({file, p, &keepName(called.spelling())});
+  // Only a name not defined so far may need its spelling at this call, for an error.
+  const bool known = function->line != -1;
+  callSites.push_back({file, p, known ? &function->record->written : &keepName(called.spelling())});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {

@@ -80,6 +80,10 @@ TEST(ScriptProgram, PrintsExactlyTheseLines) {
        "Script error: Failed to open file. : ./script/main.fb\n" + noMain + "Script thread ended\n"},
       {"a syntax error before Main", "FUNCTION Broken()\nx = (1\nEND FUNCTION\n" + mainWith("endgame"), "MAIN\n",
        "Script error: At line 2 : Syntax error: missing operand for : (\n" + noMain + "Script thread ended\n"},
+      {"a name that names nothing, inside a call's brackets, below Main's first statements: none of Main runs",
+       mainWith("print \"ran\\n\"\nX = isNull(1, Y)\nendgame"), "MAIN\n",
+       "Script error: At line 3 : One or more operands are still in the stack : Y is not defined (no variable, "
+       "constant, function or built-in of that name)\n" + noMain + "Script thread ended\n"},
       {"a runtime error in Main, and the game goes on",
        withHero + "FUNCTION One(a)\nEND FUNCTION\n" + mainWith("PlaceHero\n" + presentOnHero + "One 1, 2, 3") +
            "FUNCTION OnPresent(id, x, y)\nprint \"present\\n\"\nendgame\nEND FUNCTION\n",

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -136,9 +137,11 @@ std::vector<Finding> scriptFindings(VorbicScript& script, const std::string& fil
   return builtinCallFindings(script);
 }
 
+// The sounds are read beside the parse, which takes the library for nothing.
 std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+  std::future<std::vector<Finding>> sounds = std::async(std::launch::async, soundFindings);
   std::vector<Finding> found = scriptFindings(script, file);
-  for (Finding& finding : soundFindings()) found.push_back(std::move(finding));
+  for (Finding& finding : sounds.get()) found.push_back(std::move(finding));
   return found;
 }
 
