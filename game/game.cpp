@@ -154,9 +154,10 @@ void Game::createRobot() {
 void Game::gameLoop() {
   FrameClock clock;
   awaitNextFrame(clock);
-  while (!end && frame != frameLimit) {
+  while (!end) {
     playTurn(ScriptSystem::windowTurnPatience);
-    if (!end) playFrame(clock.countFrame());
+    if (end || frame == frameLimit) break;
+    playFrame(clock.countFrame());
     awaitNextFrame(clock);
   }
   inputSystem.finishRecording(frame);

@@ -75,7 +75,8 @@ class Game {
   void playFrame(int fps);
   // The frames played so far, which is the number of the next.
   long long getFrame() const { return frame; }
-  // A game played back stops after `frames` frames, where its recording ended.
+  // A game played back stops after `frames` frames and the script's turn
+  // after them, where its recording ended.
   void setFrameLimit(long long frames) { frameLimit = frames; }
   // The seed the random generator was last seeded with.
   unsigned getSeed() const { return seed; }
