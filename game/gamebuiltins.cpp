@@ -63,11 +63,17 @@ void message(ScriptStack& stack, VorbicVariable&, int count) {
   allegro_message("%s", printable(joinedText(stack, count)).c_str());
 }
 
+// The file is read and its pictures decoded without the lock: a file that
+// blocks (a pipe, a slow disk) holds up the script only, and the game, its
+// Escape and its close button run on.
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
   if (file == nullptr) return;
+  const MapFile map = readMapFileAt(file->getString());
+  BitmapCache pictures;
+  preloadPictures(map, pictures);
   GameWork work;
-  if (game->loadMap(file->getString().c_str())) fighterLimitTold = false;
+  if (game->applyMap(map, pictures)) fighterLimitTold = false;
 }
 
 // ---------------------------------------------------------------- fighters

@@ -161,7 +161,7 @@ TEST(Catalogue, Maps) {
   const Row rows[] = {
       {"missing map",
        without("map/bad.map", level("loadMap \"map/bad.map\"")),
-       {"Cannot open map file map/bad.map\n", wentOn}},
+       {"Cannot open map file map/bad.map: No such file or directory\n", wentOn}},
       {"empty map", withMap(""), {noHeader, wentOn}},
       {"binary map", withMap(bytes(4096, 1)), {noHeader, wentOn}},
       {"map wider than the largest", withMap("0 40000 600 96 148 206 1\n" + ground), {noHeader, wentOn}},
@@ -366,7 +366,7 @@ TEST(Catalogue, BuiltinArguments) {
                         "addPlayerWeapon HERO, \"rifle\", \"many\"\nswitchWeapon HERO, 2.9\n"
                         "setPlayerHealth HERO, \"lots\"\nplayerDoMove HERO, \"east\", 1.5\ndelay \"soon\"\n"
                         "loadMap 12\naddPresent 5, \"x\", \"y\"\nsay \"HERO\", 42\nsetPlayerAIMode r, \"on\"")),
-       {"Cannot open map file 12\n", box("Failed to load bitmap image/object/5.bmp"), wentOn}},
+       {"Cannot open map file 12: No such file or directory\n", box("Failed to load bitmap image/object/5.bmp"), wentOn}},
       {"too few arguments",
        withScript(level("addPlayer\naddPlayer 1\nshowObject\nsetPlayerHealth\naddPlayerWeapon HERO\nswitchWeapon\n"
                         "playerDoAim\nplayerDoFire HERO\nplayerDoMove\nplayerDoStop\nsay\nrobotSay\n"
