@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "aiplayer.h"
+#include "contentfolder.h"
 #include "game.h"
 #include "gameclock.h"
 #include "grenade.h"
@@ -68,7 +69,7 @@ void message(ScriptStack& stack, VorbicVariable&, int count) {
 // Escape and its close button run on.
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
-  if (file == nullptr) return;
+  if (file == nullptr || !acceptContentPath("loadMap", file->getString(), "")) return;
   const MapFile map = readMapFileAt(file->getString());
   BitmapCache pictures;
   preloadPictures(map, pictures);
@@ -82,6 +83,7 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPlayer));
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
+  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/")) return;
   GameWork work;
   if (game->getPlayers().size() >= mostFighters) {
     if (!fighterLimitTold)
@@ -277,10 +279,11 @@ int placePresent(PresentBox* box, int x, int y) {
 
 void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPresent));
-  if (a == nullptr) return;
-  GameWork work;
+  if (a == nullptr || !acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
+  // Read before the lock is taken: nobody else sees the box until it is placed.
   auto* box = new PresentBox;
   box->loadImage(("image/object/" + a[0].getString() + ".bmp").c_str());
+  GameWork work;
   result.setInteger(placePresent(box, position(a[1]), position(a[2])));
 }
 

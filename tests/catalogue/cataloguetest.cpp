@@ -388,6 +388,16 @@ TEST(Catalogue, BuiltinArguments) {
                         "addHiddenPresent -2147483648, -2147483648, -2147483648, -2147483648\n"
                         "addPresent \"ammo\", -2147483648, 2147483647\ndelay 1000")),
        {"add hidden present 16777216, 16777216, 16777216, 16777216\n", wentOn}},
+      {"paths outside the content folder",
+       withScript(level("loadMap \"../content/map/range.map\"\nloadMap \"/etc/passwd\"\nloadMap \"/proc/self/maps\"\n"
+                        "loadMap \"/dev/zero\"\nprint isNull(addPresent(\"../gui/back\", 500, 400)), "
+                        "isNull(addPlayer(1, 12, \"../role/raider\", \"R\", 600, 400)), isNull(playerX(HERO)), "
+                        "\"\\n\"")),
+       {"loadMap: ../content/map/range.map lies outside the content folder; it is not read\n",
+        "loadMap: /etc/passwd lies outside the content folder; it is not read\n",
+        "loadMap: /proc/self/maps lies outside", "loadMap: /dev/zero lies outside",
+        "addPresent: ../gui/back lies outside image/object/; it is not read\n",
+        "addPlayer: ../role/raider lies outside image/role/; it is not read\n", "110\n", wentOn}},
       {"ids of objects a map load deleted",
        withScript(level(deletedFighter +
                         "showObject gone\nsetPlayerHealth gone, 5\naddPlayerWeapon gone, 2, 30\nswitchWeapon gone, 2\n"
