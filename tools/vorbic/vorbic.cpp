@@ -34,6 +34,7 @@
 
 #include "scriptbuiltins.h"
 #include "scriptcheck.h"
+#include "systemcalls.h"
 #include "vorbicscript.h"
 
 namespace {
@@ -128,9 +129,12 @@ std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
     // Only names were left undefined: every call parsed is whole.
     found = undefinedCalls(script);
     for (Finding& finding : builtinCallFindings(script)) found.push_back(std::move(finding));
+    for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
     return inFileOrder(std::move(found));
   }
-  return builtinCallFindings(script);
+  std::vector<Finding> found = builtinCallFindings(script);
+  for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
+  return inFileOrder(std::move(found));
 }
 
 int check(const std::string& contentFolder, const std::string& shownFile) {
