@@ -1,7 +1,9 @@
 #include "contentfolder.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "librarytext.h"
 
@@ -27,6 +29,17 @@ bool acceptContentPath(const char* builtin, const std::string& path, const std::
   std::printf("%s: %s lies outside %s; it is not read\n", builtin, printable(path).c_str(),
               folder.empty() ? "the content folder" : folder.c_str());
   return false;
+}
+
+void reportMissingContent() {
+  std::error_code error;
+  for (const char* folder : {"script", "image", "sound"})
+    if (std::filesystem::exists(folder, error)) return;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  std::printf("No game content in %s (no script, image or sound folder): the game reads its content from the "
+              "folder it is started in; tools/play.sh plays the demo from its content folder\n",
+              error ? "the working folder" : printable(here.string()).c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace Zendrik

@@ -18,6 +18,11 @@ bool staysInside(const std::string& path);
 // itself): true when it stays inside; otherwise prints that it was refused.
 bool acceptContentPath(const char* builtin, const std::string& path, const std::string& folder);
 
+// Started where there is no content at all, the game would only show a box
+// for every file it misses, none naming where it looked: before them, one
+// line names the working folder and how the game is meant to be started.
+void reportMissingContent();
+
 }  // namespace Zendrik
 
 #endif

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "contentfolder.h"
 #include "frameclock.h"
 #include "lock.h"
 #include "player.h"
@@ -48,6 +49,7 @@ void printMessage(const char* text) {
 }  // namespace
 
 Game::Game() {
+  reportMissingContent();
   requireLibrary(allegro_init());
   deferMessagesDuringGameWork();
   install_timer();

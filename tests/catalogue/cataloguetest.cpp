@@ -5,6 +5,7 @@
 // cleanly when its window is closed) or it ends with its own status. Nothing
 // may crash, hang or draw a sanitizer report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -305,7 +306,21 @@ const char* scriptError = "Script error: ";
 
 TEST(Catalogue, Scripts) {
   const Row rows[] = {
-      {"main script missing", without("script/main.fb", ""), {"Script error: Failed to open file. : ./script/main.fb"}},
+      {"main script missing",
+       without("script/main.fb", ""),
+       {"Script error: Failed to open file. : ./script/main.fb: No such file or directory\n"}},
+      {"main script a link to itself",
+       [](const Content& c) {
+         c.remove("script/main.fb");
+         fs::create_symlink("main.fb", c.file("script/main.fb"));
+       },
+       {"Script error: Failed to open file. : ./script/main.fb: Too many levels of symbolic links\n"}},
+      {"main script a folder",
+       [](const Content& c) {
+         c.remove("script/main.fb");
+         fs::create_directory(c.file("script/main.fb"));
+       },
+       {"Script error: Failed to open file. : ./script/main.fb: Is a directory\n"}},
       {"binary script", withScript(bytes(4096, 5)), {scriptError}},
       {"one 50 MB line", withLongLine(50 << 20), {"Script error: ", "Script too long"}},
       {"deep nesting of blocks", withScript(nestedIfs(5000)), {"Script error: ", "Nesting too deep"}},
@@ -406,6 +421,34 @@ TEST(Catalogue, BuiltinArguments) {
                         "print isNull(playerX(gone)), isNull(playerY(gone)), \"\\n\"\n"
                         "showObject HERO\nplayerDoFire HERO, 600, 400")),
        {"Object not found ", "11\n", wentOn}},
+  };
+  for (const Row& row : rows) play(row);
+}
+
+// Where the game is started and what it may read there.
+TEST(Catalogue, Folders) {
+  {
+    SCOPED_TRACE("a folder without any content");
+    const std::string empty = fs::absolute("content/empty").string();
+    fs::remove_all(empty);
+    fs::create_directories(empty);
+    GameProcess game(empty);
+    EXPECT_EQ(game.waitForExit(startBound), 1) << game.output() << game.errors();
+    const std::string firstLine = game.output().substr(0, game.output().find('\n') + 1);
+    EXPECT_EQ(firstLine, "No game content in " + empty +
+                             " (no script, image or sound folder): the game reads its content from the folder it is "
+                             "started in; tools/play.sh plays the demo from its content folder\n");
+    for (const std::string& text : {box("failed to load sample file sound/weapons/p228-1.wav."),
+                                    box("Missing gui picture files."), std::string("Failed to open file. : ")})
+      EXPECT_NE((game.output() + game.errors()).find(text), std::string::npos) << text;
+    fs::remove_all(empty);
+  }
+  // Root reads whatever it likes: the refusals only show for other players.
+  if (geteuid() == 0) GTEST_SKIP() << "run as root, who may read any file";
+  const Row rows[] = {
+      {"main script the player may not read",
+       [](const Content& c) { fs::permissions(c.file("script/main.fb"), fs::perms::none); },
+       {"Script error: Failed to open file. : ./script/main.fb: Permission denied\n"}},
   };
   for (const Row& row : rows) play(row);
 }

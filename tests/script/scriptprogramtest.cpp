@@ -82,7 +82,8 @@ TEST(ScriptProgram, PrintsExactlyTheseLines) {
   const std::string noMain = "Script thread running \nRuntime error: At line 0 : MAIN: Function not found : MAIN\n";
   const OutputCase cases[] = {
       {"a missing main script", "", "MAIN\n",
-       "Script error: Failed to open file. : ./script/main.fb\n" + noMain + "Script thread ended\n"},
+       "Script error: Failed to open file. : ./script/main.fb: No such file or directory\n" + noMain +
+           "Script thread ended\n"},
       {"a syntax error before Main", "FUNCTION Broken()\nx = (1\nEND FUNCTION\n" + mainWith("endgame"), "MAIN\n",
        "Script error: At line 2 : Syntax error: missing operand for : (\n" + noMain + "Script thread ended\n"},
       {"a runtime error in Main, and the game goes on",
