@@ -425,25 +425,26 @@ TEST(Catalogue, BuiltinArguments) {
   for (const Row& row : rows) play(row);
 }
 
-// Where the game is started and what it may read there.
+// Started where there is no content.
 TEST(Catalogue, Folders) {
-  {
-    SCOPED_TRACE("a folder without any content");
-    const std::string empty = fs::absolute("content/empty").string();
-    fs::remove_all(empty);
-    fs::create_directories(empty);
-    GameProcess game(empty);
-    EXPECT_EQ(game.waitForExit(startBound), 1) << game.output() << game.errors();
-    const std::string firstLine = game.output().substr(0, game.output().find('\n') + 1);
-    EXPECT_EQ(firstLine, "No game content in " + empty +
-                             " (no script, image or sound folder): the game reads its content from the folder it is "
-                             "started in; tools/play.sh plays the demo from its content folder\n");
-    for (const std::string& text : {box("failed to load sample file sound/weapons/p228-1.wav."),
-                                    box("Missing gui picture files."), std::string("Failed to open file. : ")})
-      EXPECT_NE((game.output() + game.errors()).find(text), std::string::npos) << text;
-    fs::remove_all(empty);
-  }
-  // Root reads whatever it likes: the refusals only show for other players.
+  const std::string empty = fs::absolute("content/empty").string();
+  fs::remove_all(empty);
+  fs::create_directories(empty);
+  GameProcess game(empty);
+  EXPECT_EQ(game.waitForExit(startBound), 1) << game.output() << game.errors();
+  const std::string firstLine = game.output().substr(0, game.output().find('\n') + 1);
+  EXPECT_EQ(firstLine, "No game content in " + empty +
+                           " (no script, image or sound folder): the game reads its content from the folder it is "
+                           "started in; tools/play.sh plays the demo from its content folder\n");
+  for (const std::string& text : {box("failed to load sample file sound/weapons/p228-1.wav."),
+                                  box("Missing gui picture files."), std::string("Failed to open file. : ")})
+    EXPECT_NE((game.output() + game.errors()).find(text), std::string::npos) << text;
+  fs::remove_all(empty);
+}
+
+// Content the player may not read. Root reads whatever it likes: the refusals
+// only show for other players.
+TEST(Catalogue, Unreadable) {
   if (geteuid() == 0) GTEST_SKIP() << "run as root, who may read any file";
   const Row rows[] = {
       {"main script the player may not read",
