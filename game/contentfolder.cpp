@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "librarytext.h"
+#include "lock.h"
 
 namespace Zendrik {
 
@@ -26,6 +27,7 @@ bool staysInside(const std::string& path) {
 
 bool acceptContentPath(const char* builtin, const std::string& path, const std::string& folder) {
   if (staysInside(path)) return true;
+  countProblem();
   std::printf("%s: %s lies outside %s; it is not read\n", builtin, printable(path).c_str(),
               folder.empty() ? "the content folder" : folder.c_str());
   return false;

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "aiplayer.h"
 #include "contentfolder.h"
@@ -61,7 +62,7 @@ void withObject(ScriptStack& stack, int count, int wanted, Act act) {
 // ---------------------------------------------------------------- boxes, commands, maps
 
 void message(ScriptStack& stack, VorbicVariable&, int count) {
-  allegro_message("%s", printable(joinedText(stack, count)).c_str());
+  showScriptMessage(printable(joinedText(stack, count)));
 }
 
 // The file is read and its pictures decoded without the lock: a file that
@@ -86,9 +87,11 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/")) return;
   GameWork work;
   if (game->getPlayers().size() >= mostFighters) {
-    if (!fighterLimitTold)
+    if (!fighterLimitTold) {
       std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
                   mostFighters);
+      countProblem();
+    }
     fighterLimitTold = true;
     return;
   }
@@ -206,6 +209,24 @@ void playerY(ScriptStack& stack, VorbicVariable& result, int count) {
              [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
 }
 
+// ---------------------------------------------------------------- the mission's result
+
+// Game time, so that a mission timed in the level runner reads the same in
+// every run.
+void gameTime(ScriptStack&, VorbicVariable& result, int) {
+  result.setInteger(static_cast<int>(std::min<long long>(GameClock::milliseconds(), INT_MAX)));
+}
+
+void killCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().kills);
+}
+
+void headshotCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().headshots);
+}
+
 // ---------------------------------------------------------------- speech, robot, control
 
 // Shows the speech box pointing at (x, y); the game lock is held. The box
@@ -314,7 +335,7 @@ void fadeOut(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeOut,
 // Reads the game clock, so that a test standing the clock decides when it ends.
 void delay(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* milliseconds = lastArguments(stack, count, parametersOf(BuiltinDelay));
-  if (milliseconds == nullptr) return;
+  if (milliseconds == nullptr || !scripts().beginWait()) return;
   const long long end = GameClock::milliseconds() + milliseconds->getInteger();
   for (long long left = end - GameClock::milliseconds(); left > 0 && scripts().mayWait();
        left = end - GameClock::milliseconds())
@@ -329,7 +350,8 @@ constexpr VorbicHostFunction hostFunctions[] = {
     showObject,      setPlayerHealth, fadeIn,      fadeOut,      delay,        endgame,
     addPlayerWeapon, switchWeapon,   playerDoAim,  playerDoFire, playerDoMove, playerDoStop,
     say,             robotSay,       waitForPlayerAction, showRobot, lockControl, addPresent,
-    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,
+    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,      gameTime,
+    killCount,       headshotCount,
 };
 static_assert(sizeof hostFunctions / sizeof hostFunctions[0] == BuiltinCount, "one host function per script name");
 

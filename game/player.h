@@ -125,6 +125,8 @@ class Player : public RealBody {
   void stepSideways(int sign);
   void walkTowards(float speed, int facing);
   int damageAt(int y) const;
+  int footingShift() const;
+  bool carriedAt(int x) const;
 
   std::string playerName;
   int playerId = 0;
