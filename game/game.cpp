@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "contentfolder.h"
 #include "frameclock.h"
 #include "gameclock.h"
 #include "lock.h"
@@ -51,6 +51,7 @@ void printMessage(const char* text) {
 }  // namespace
 
 Game::Game() {
+  reportMissingContent();
   requireLibrary(allegro_init());
   deferMessagesDuringGameWork();
   install_timer();
@@ -252,7 +253,7 @@ int colourComponent(int c) { return std::clamp(c, 0, 255); }
 Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
   Object* piece = new Object;
   piece->setX(record.x).setY(record.y).setLayer(static_cast<MapLayer>(record.layer));
-  piece->loadImage(("image/object/" + record.name).c_str(), pictures);
+  piece->loadImage(piecePicture(record).c_str(), pictures);
   piece->setCollidable(record.type == SolidPiece).show();
   return piece;
 }
@@ -262,20 +263,19 @@ Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
 // is not a map leaves the world as it was. A damaged piece list keeps the
 // pieces read before the damage.
 bool Game::loadMap(const char* file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::printf("Cannot open map file %s\n", file);
-    countProblem();
-    return false;
-  }
-  MapFile map = readMapFile(in, file);
+  const MapFile map = readMapFileAt(file);
+  BitmapCache pictures;
+  return applyMap(map, pictures);
+}
+
+bool Game::applyMap(const MapFile& map, BitmapCache& pictures) {
   if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
     std::printf("%s\n", map.problem.c_str());
     return false;
   }
   clearWorld();
-  buildWorld(map);
+  buildWorld(map, pictures);
   if (!map.problem.empty()) std::printf("%s\n", map.problem.c_str());
   return true;
 }
@@ -289,16 +289,14 @@ void Game::clearWorld() {
   mapSystem.setFollowObject(nullptr);
 }
 
-void Game::buildWorld(const MapFile& map) {
+void Game::buildWorld(const MapFile& map, BitmapCache& pictures) {
   const MapHeader& header = map.header;
   mapSystem.initialize(header.width, header.height);
   blockSystem.initialize(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
-  BitmapCache pictures;
   for (const PieceRecord& record : map.pieces)
-    if (record.type == SolidPiece || record.type == DecorationPiece)
-      objectSystem.addObject(createPiece(record, pictures));
+    if (isBuilt(record)) objectSystem.addObject(createPiece(record, pictures));
 }
 
 }  // namespace Zendrik

@@ -111,6 +111,9 @@ class Game {
   Player* getPlayer(int id);
   void addPlayer(Player* p);
   bool loadMap(const char* file);
+  // The part of a load that changes the world, from a map read beforehand
+  // and its pieces' pictures; the game lock is held.
+  bool applyMap(const MapFile& map, BitmapCache& pictures);
   // Counts a kill made by `killer` in the tally when it is the main player.
   void creditKill(const Player& killer, bool headshot);
   KillTally getKillTally() const { return killTally; }
@@ -135,7 +138,7 @@ class Game {
   void gameLoop();
   void awaitNextFrame(FrameClock& clock);
   void clearWorld();
-  void buildWorld(const MapFile& map);
+  void buildWorld(const MapFile& map, BitmapCache& pictures);
   void drawInterface(BITMAP* buffer);
   FrameStatus takeStatus();
 
