@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "librarytext.h"
+#include "lock.h"
 
 namespace Zendrik {
 
@@ -76,6 +78,25 @@ int holdTicks(const ActionRecord& record, const char* shownFile) {
   return 0;
 }
 
+// Feet and boots are a few rows high: the sole spans the lowest painted row
+// and the two above it.
+constexpr int soleRows = 3;
+
+Sole findSole(BITMAP* frame) {
+  const int transparent = bitmap_mask_color(frame);
+  Sole sole{frame->w, -1};
+  int lowest = -1;
+  for (int y = frame->h - 1; y >= 0 && (lowest < 0 || y > lowest - soleRows); --y)
+    for (int x = 0; x < frame->w; ++x) {
+      if (getpixel(frame, x, y) == transparent) continue;
+      if (lowest < 0) lowest = y;
+      sole.left = std::min(sole.left, x);
+      sole.right = std::max(sole.right, x);
+    }
+  if (lowest < 0) return {0, frame->w - 1};
+  return sole;
+}
+
 void cutFrames(AniAction& a, const ActionRecord& record, const std::string& shownSheet) {
   std::size_t kept = std::min<std::size_t>(record.frames.size(), AniAction::maxFrames);
   for (std::size_t f = 0; f < kept; ++f) {
@@ -84,6 +105,7 @@ void cutFrames(AniAction& a, const ActionRecord& record, const std::string& show
     BITMAP* frame = inside ? create_sub_bitmap(a.pic.get(), r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) : nullptr;
     if (frame == nullptr) allegro_message("failed to create sub bitmap for %s", shownSheet.c_str());
     a.sub[f] = frame;
+    if (frame != nullptr) a.soles[f] = findSole(frame);
     a.frameCount = static_cast<int>(f) + 1;
   }
 }
@@ -109,9 +131,15 @@ AnimationDescription readAnimationDescription(std::istream& in) {
   return description;
 }
 
+// A fighter whose role has no description stays without looks; the line
+// says why, as a map that cannot be read does.
 void Animation::load(const char* file) {
   std::ifstream in(file);
-  if (!in) return;
+  if (!in) {
+    std::printf("Cannot open animation description %s\n", printable(file).c_str());
+    countProblem();
+    return;
+  }
   load(readAnimationDescription(in), file);
 }
 
@@ -208,6 +236,14 @@ int Animation::getFrameWidth() const {
 int Animation::getFrameHeight() const {
   BITMAP* f = currentFrame();
   return f != nullptr ? f->h : 0;
+}
+
+Sole Animation::getSole() const {
+  BITMAP* f = currentFrame();
+  if (f == nullptr) return {};
+  Sole sole = current->soles[frame];
+  if (direction == 1) return {f->w - 1 - sole.right, f->w - 1 - sole.left};
+  return sole;
 }
 
 void Animation::draw(BITMAP* dest, int x, int y) {

@@ -42,6 +42,12 @@ AnimationDescription readAnimationDescription(std::istream& in);
 // empty when it is whole.
 std::string cutMessage(const AnimationDescription& description, const std::string& shownFile);
 
+// The columns of a frame its lowest painted rows take up: where the figure
+// meets the floor, as drawn facing right.
+struct Sole {
+  int left = 0, right = 0;
+};
+
 // One numbered action of a sprite sheet: a row of frames cut out of one image.
 // Owns its frames; the sheet is shared with every action that shows it.
 struct AniAction {
@@ -58,6 +64,7 @@ struct AniAction {
   bool loop = false;
   std::shared_ptr<BITMAP> pic;
   BITMAP* sub[maxFrames] = {};
+  Sole soles[maxFrames] = {};
 };
 
 // A fighter's look: the actions of its role's description file, which one is
@@ -87,6 +94,9 @@ class Animation {
   // Size of the frame on show; 0 when no action is chosen or the frame is empty.
   int getFrameWidth() const;
   int getFrameHeight() const;
+  // The sole of the frame on show, in its columns as drawn, mirrored when the
+  // figure faces left; a frame with nothing painted stands on its whole width.
+  Sole getSole() const;
 
  private:
   BITMAP* currentFrame() const;

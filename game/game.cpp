@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frameclock.h"
+#include "gameclock.h"
 #include "librarystart.h"
 #include "lock.h"
 #include "player.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr int robotScreenX = 10;
 constexpr int robotScreenY = 150;
 
-void endOnCloseButton() { Game::getInstance().endGame(); }
+// The game ends at the next frame's poll, which sees the press like a key's.
+void endOnCloseButton() { DeviceInput::pressCloseButton(); }
 
 // The script thread is stuck where nothing reaches it (a command or a message
 // box): the game leaves without freeing anything that thread may still touch.
@@ -73,7 +75,7 @@ Game::Game(WithoutDisplay) {
 
 void Game::publish() {
   instance = this;
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  setSeed(static_cast<unsigned>(std::time(nullptr)));
   initializeLock();
   mainPlayer = nullptr;
   end = false;
@@ -90,6 +92,11 @@ Game::~Game() {
 
 Game& Game::getInstance() { return *instance; }
 
+void Game::setSeed(unsigned s) {
+  seed = s;
+  std::srand(s);
+}
+
 // The level's script is parsed and the sounds are read while the window's
 // set-up waits on the display server, and the memory page is made while the
 // interface's pictures are read: neither of a pair needs the other. Both
@@ -105,6 +112,7 @@ bool Game::start() {
   std::thread pages = runBeside([this] { screen.createMemoryPages(); });
   prepareLevel();
   if (pages.joinable()) pages.join();
+  scriptSystem.takeTurnsWithFrames();
   scriptSystem.run();
   gameLoop();
   finishLevel();
@@ -142,14 +150,23 @@ void Game::createRobot() {
 
 // The level's script has just started and shows nothing before its first fade:
 // the first frame waits as every other does, leaving the world to the script
-// that loads it, and the fade's first frame is the loop's first.
+// that loads it, and the fade's first frame is the loop's first. The script
+// takes its turn before each frame, as under the level runner, so that a
+// game played in the window plays back the same there and without it.
 void Game::gameLoop() {
   FrameClock clock;
   awaitNextFrame(clock);
-  while (!end) {
-    playFrame(clock.countFrame());
+  while (!end && frame != frameLimit) {
+    playTurn(ScriptSystem::windowTurnPatience);
+    if (!end) playFrame(clock.countFrame());
     awaitNextFrame(clock);
   }
+  inputSystem.finishRecording(frame);
+}
+
+bool Game::playTurn(std::chrono::milliseconds patience) {
+  GameClock::setFrame(frame);
+  return scriptSystem.giveTurn(patience, [this] { return end || inputSystem.isLeaving(); });
 }
 
 void Game::awaitNextFrame(FrameClock& clock) {
@@ -157,12 +174,12 @@ void Game::awaitNextFrame(FrameClock& clock) {
 }
 
 void Game::playFrame(int fps) {
-  if (key[KEY_ESC]) end = true;
+  if (inputSystem.doInput(frame)) end = true;
   BITMAP* buffer = screen.getBufferPage();
-  inputSystem.doInput();
   FrameStatus status = updateFrame(buffer);
   drawStatusLines(buffer, fps, status);
   screen.flip();
+  ++frame;
 }
 
 FrameStatus Game::updateFrame(BITMAP* buffer) {
@@ -219,6 +236,12 @@ void Game::addPlayer(Player* p) {
   players.push_back(p);
 }
 
+void Game::creditKill(const Player& killer, bool headshot) {
+  if (&killer != mainPlayer) return;
+  ++killTally.kills;
+  if (headshot) ++killTally.headshots;
+}
+
 void Game::lockControl() {
   control = false;
   if (mainPlayer != nullptr) mainPlayer->stopMoving();
@@ -243,9 +266,11 @@ bool Game::loadMap(const char* file) {
   std::ifstream in(file);
   if (!in) {
     std::printf("Cannot open map file %s\n", file);
+    countProblem();
     return false;
   }
   MapFile map = readMapFile(in, file);
+  if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
     std::printf("%s\n", map.problem.c_str());
     return false;

@@ -40,6 +40,7 @@ Player::~Player() {
 
 // The random numbers are drawn in a fixed order: id, then red, green, blue.
 void Player::initialize() {
+  addKind(kind);
   playerName = "NoName";
   playerId = std::rand();
   health = fullHealth;
@@ -257,6 +258,7 @@ void Player::hitBy(Player* attacker, int x, int y, const Vector& dir) {
   if (!wasAlive || isAlive() || attacker == nullptr) return;
   attacker->addKills();
   if (headshot) attacker->addHeadshots();
+  Game::getInstance().creditKill(*attacker, headshot);
 }
 
 void Player::loseBelowTheMap() {
@@ -274,11 +276,11 @@ void Player::die() {
 }
 
 bool Player::collide(Object* o) {
-  if (dynamic_cast<Blood*>(o) != nullptr) return false;
-  Player* fighter = dynamic_cast<Player*>(o);
+  if (kindCast<Blood>(o) != nullptr) return false;
+  Player* fighter = kindCast<Player>(o);
   if (fighter != nullptr && !fighter->isAlive()) return false;
   // The grenade lets the thrower through when it moves; so must the thrower.
-  GrenadeThrown* grenade = dynamic_cast<GrenadeThrown*>(o);
+  GrenadeThrown* grenade = kindCast<GrenadeThrown>(o);
   if (grenade != nullptr && grenade->passesThrough(this)) return false;
   bool touched = RealBody::collide(o);
   // Checked after the contact is resolved: landing on a new floor is no bump.
@@ -287,9 +289,37 @@ bool Player::collide(Object* o) {
 }
 
 void Player::draw(BITMAP* dest, int x, int y) {
-  animation.draw(dest, getX() - x, getY() - y);
+  int shift = footingShift();
+  animation.draw(dest, getX() - x + shift, getY() - y);
   if (!isAlive()) return;
-  if (Weapon* w = getCurrentWeapon()) w->draw(dest, getCentralX() - x, getCentralY() - y);
+  if (Weapon* w = getCurrentWeapon()) w->draw(dest, getCentralX() - x + shift, getCentralY() - y);
+}
+
+// The box is wider than the figure drawn in it: resting on a corner, the box
+// may reach the board while the drawn feet, or a fallen body, lie beyond it,
+// on air. The picture is then drawn that much onto the board, unless another
+// piece level with the board carries that end, as where two lengths of ground
+// meet. A sole wider than its board is centred on it.
+int Player::footingShift() const {
+  const Object* board = getBoard();
+  if (free || board == nullptr) return 0;
+  Sole sole = animation.getSole();
+  int left = getX() + sole.left;
+  int right = getX() + sole.right;
+  int boardLeft = board->getX();
+  int boardRight = board->getX() + board->getWidth() - 1;
+  int beyondLeft = left < boardLeft && !carriedAt(left) ? boardLeft - left : 0;
+  int beyondRight = right > boardRight && !carriedAt(right) ? right - boardRight : 0;
+  if (beyondLeft > 0 && beyondRight > 0) return (beyondLeft - beyondRight) / 2;
+  return beyondLeft - beyondRight;
+}
+
+// Whether a map piece holds the row the box rests on at column x. The map's
+// pieces are listed before anything made after the map, so one there is found
+// before a body.
+bool Player::carriedAt(int x) const {
+  Object* below = Game::getInstance().getBlockSystem().getObjectByPosition(x, getY() + getHeight());
+  return below != nullptr && dynamic_cast<RealBody*>(below) == nullptr;
 }
 
 }  // namespace Zendrik

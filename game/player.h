@@ -36,6 +36,7 @@ struct PlayerAction {
 // weapons, and held controls that act on it every tick.
 class Player : public RealBody {
  public:
+  static constexpr ObjectKind kind = FighterKind;
   static constexpr int slotCount = 4;  // one per EquipmentType; slot 0 holds nothing
 
   Player();
@@ -124,6 +125,8 @@ class Player : public RealBody {
   void stepSideways(int sign);
   void walkTowards(float speed, int facing);
   int damageAt(int y) const;
+  int footingShift() const;
+  bool carriedAt(int x) const;
 
   std::string playerName;
   int playerId = 0;

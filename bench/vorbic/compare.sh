@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Times two builds of `vorbic` on the benchmark programs in one run, so that a
-# change to the engine can be checked for a slowdown.
+# Times two builds of `vorbic` on the benchmark programs of run.sh in one run,
+# so that a change to the engine can be checked for a slowdown.
 # Usage: bench/vorbic/compare.sh OLD_VORBIC NEW_VORBIC      (needs bc)
 # The two run in turn for $RUNS rounds (default 15), so that a busy machine
 # slows both alike; each time is the processor time (user and system) of the
@@ -15,6 +15,7 @@ timing=$(mktemp) output=$(mktemp)
 trap 'rm -f "$timing" "$output"' EXIT
 runs=${RUNS:-15}
 tolerance=${TOLERANCE:-5}
+source "$here/programs.sh"
 
 # seconds VORBIC PROGRAM: one run's processor time; its output must be the expected one.
 seconds() {
@@ -30,9 +31,9 @@ seconds() {
 
 minimum() { printf '%s\n' "$@" | sort -g | head -1; }
 
-printf '%-6s %8s %8s %8s\n' program old new change
+printf '%-10s %8s %8s %8s\n' program old new change
 slower=0
-for program in fib loop; do
+for program in $programs; do
   expected=$("$old" run "$here/$program.fb")
   o=() n=()
   for ((round = 0; round < runs; round++)); do
@@ -46,6 +47,6 @@ for program in fib loop; do
     mark="  slower"
     slower=1
   fi
-  printf '%-6s %8.3f %8.3f %+7.1f%%%s\n' "$program" "$best_o" "$best_n" "$change" "$mark"
+  printf '%-10s %8.3f %8.3f %+7.1f%%%s\n' "$program" "$best_o" "$best_n" "$change" "$mark"
 done
 exit $slower

@@ -374,5 +374,60 @@ TEST_F(PlayerTest, EveryDemoRoleWalksAndDies) {
     EXPECT_EQ(p->getAnimation().getAction(), 3) << role;
     EXPECT_GT(p->getAnimation().getFrame(), 0) << role;
     EXPECT_EQ(p->getHeight(), fighterHeight) << role;
+    // Nothing of another frame shows above the fallen body.
+    BITMAP* page = create_bitmap(800, 600);
+    clear_to_color(page, makecol(0, 0, 0));
+    p->draw(page, 0, 0);
+    EXPECT_EQ(paintedPixels(page, p->getX(), p->getY(), p->getX() + 35, p->getY() + fighterHeight / 2), 0) << role;
+    destroy_bitmap(page);
   }
+}
+
+namespace {
+// The columns painted in the bottom rows of the fighter's box: where its
+// drawn feet, or its fallen body, meet the floor.
+std::pair<int, int> drawnSole(Player* p) {
+  BITMAP* page = create_bitmap(2000, 600);
+  clear_to_color(page, makecol(0, 0, 0));
+  p->draw(page, 0, 0);
+  int left = page->w, right = -1;
+  for (int y = p->getY() + p->getHeight() - 3; y < p->getY() + p->getHeight(); ++y)
+    for (int x = 0; x < page->w; ++x)
+      if (getpixel(page, x, y) != makecol(0, 0, 0)) left = std::min(left, x), right = std::max(right, x);
+  destroy_bitmap(page);
+  return {left, right};
+}
+}  // namespace
+
+// The box is wider than the figure: resting on a corner by a few pixels, the
+// figure is drawn on the piece, standing and fallen, facing either way.
+TEST_F(PlayerTest, AFighterRestingOnACornerIsDrawnOnThePiece) {
+  Object* sandbags = addPiece(400, floorTop - 32, 84, 32);
+  const int sandbagsRight = 400 + 84 - 1;
+  for (int facing : {0, 1}) {
+    Player* p = addFighter(sandbagsRight - 4, floorTop - 32 - fighterHeight - 20);
+    if (facing == 1) {
+      p->moveLeft(true);
+      p->moveLeft(false);
+    }
+    for (int frame = 0; frame < 200 && p->isFree(); ++frame) runFrames(1);
+    ASSERT_EQ(p->getBoard(), sandbags);
+    EXPECT_LE(drawnSole(p).second, sandbagsRight) << facing;
+    p->die();
+    runFrames(100);
+    EXPECT_LE(drawnSole(p).second, sandbagsRight) << "fallen, " << facing;
+    EXPECT_GE(drawnSole(p).first, 400) << "fallen, " << facing;
+  }
+}
+
+// Where two pieces of floor meet, the one the box rests on may end under it:
+// the other carries the feet, and the figure is drawn where the box is.
+TEST_F(PlayerTest, AFighterAcrossTwoPiecesOfFloorIsDrawnWhereItStands) {
+  Object* left = addPiece(600, 300, 100, 20);
+  addPiece(700, 300, 100, 20);
+  Player* p = addFighter(690, 200);
+  for (int frame = 0; frame < 200 && p->isFree(); ++frame) runFrames(1);
+  ASSERT_EQ(p->getBoard(), left);
+  Sole sole = p->getAnimation().getSole();
+  EXPECT_EQ(drawnSole(p), std::make_pair(p->getX() + sole.left, p->getX() + sole.right));
 }

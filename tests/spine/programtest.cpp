@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gameprocess.h"
 #include "librarystart.h"
@@ -20,6 +21,27 @@ TEST(Program, OpensItsWindowAndEndsOnEscape) {
   EXPECT_NE(game.output().find("Starting Zendrik ...\n"), std::string::npos) << game.output();
   game.tapKey("Escape");
   EXPECT_EQ(game.waitForExit(), 0);
+}
+
+// However long a frame, a press of Escape that comes and goes between two
+// polls of the keyboard is not lost.
+TEST(Program, AnEscapeTooShortForAPollStillEndsIt) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess game(content.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.output() << game.errors();
+  game.flickKey("Escape");
+  EXPECT_EQ(game.waitForExit(), 0);
+}
+
+TEST(Program, AWrongCommandLineIsRefusedWithItsUsage) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--frobnicate"}, {"--record"}, {"--record", "a.rec", "--replay", "b.rec"}}) {
+    GameProcess game(content.path(), {ZENDRIK_BINARY, arguments});
+    EXPECT_EQ(game.waitForExit(), 2) << arguments[0];
+    EXPECT_NE(game.errors().find("usage: zendrik [--record FILE | --replay FILE]"), std::string::npos) << game.errors();
+    EXPECT_EQ(game.output(), "") << "nothing is played";
+  }
 }
 
 TEST(Program, TheCloseButtonEndsItLikeEscape) {

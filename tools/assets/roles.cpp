@@ -18,7 +18,9 @@ constexpr int walkFrames = 8;
 constexpr int deathFrames = 6;
 constexpr int walkHold = 3;      // extra ticks each walk frame is held
 constexpr int deathHold = 4;
-constexpr float ground = 59.5f;  // feet rest on the frame's last row
+// The boots reach two pixels below the foot, so their soles lie on the frame's
+// last row: a fighter's feet are drawn on the floor his box rests on.
+constexpr float ground = 57.5f;
 constexpr float thighLength = 13, shinLength = 13, torsoLength = 17, headRadius = 5.5f;
 constexpr float pi = 3.14159265f;
 
@@ -197,17 +199,30 @@ Pose deathPose(int frame) {
 }
 
 void drawBloodPool(BITMAP* bmp, int ox, int oy) {
-  ellipsefill(bmp, ox + 28, oy + 58, 7, 2, makecol(130, 0, 0));
-  ellipsefill(bmp, ox + 27, oy + 58, 4, 1, makecol(170, 10, 10));
+  ellipsefill(bmp, ox + 28, oy + 57, 7, 2, makecol(130, 0, 0));
+  ellipsefill(bmp, ox + 27, oy + 57, 4, 1, makecol(170, 10, 10));
+}
+
+// Paints within one cell of the sheet only: a boot or a limb reaching past
+// its frame would otherwise show in the neighbouring frame, as the walk
+// cycle's boots once hung in the air above every fallen fighter.
+template <typename Paint>
+void paintFrame(BITMAP* sheet, int column, int row, Paint paint) {
+  int ox = column * frameWidth, oy = row * frameHeight;
+  set_clip_rect(sheet, ox, oy, ox + frameWidth - 1, oy + frameHeight - 1);
+  paint(ox, oy);
+  set_clip_rect(sheet, 0, 0, sheet->w - 1, sheet->h - 1);
 }
 
 bool writeSheet(const std::string& root, const RoleLook& look, const std::string& sheetPath) {
   BITMAP* sheet = transparentBitmap(frameWidth * walkFrames, frameHeight * 2);
-  for (int f = 0; f < walkFrames; ++f) drawFighter(sheet, f * frameWidth, 0, look, walkPose(f));
-  for (int f = 0; f < deathFrames; ++f) {
-    if (f == deathFrames - 1) drawBloodPool(sheet, f * frameWidth, frameHeight);
-    drawFighter(sheet, f * frameWidth, frameHeight, look, deathPose(f));
-  }
+  for (int f = 0; f < walkFrames; ++f)
+    paintFrame(sheet, f, 0, [&](int ox, int oy) { drawFighter(sheet, ox, oy, look, walkPose(f)); });
+  for (int f = 0; f < deathFrames; ++f)
+    paintFrame(sheet, f, 1, [&](int ox, int oy) {
+      if (f == deathFrames - 1) drawBloodPool(sheet, ox, oy);
+      drawFighter(sheet, ox, oy, look, deathPose(f));
+    });
   bool saved = saveImage(root + "/" + sheetPath, sheet);
   destroy_bitmap(sheet);
   return saved;
