@@ -11,6 +11,7 @@
 #include "contentfolder.h"
 #include "frameclock.h"
 #include "gameclock.h"
+#include "librarystart.h"
 #include "lock.h"
 #include "player.h"
 #include "robot.h"
@@ -34,10 +35,8 @@ void endOnCloseButton() { DeviceInput::pressCloseButton(); }
   std::_Exit(EXIT_SUCCESS);
 }
 
-void requireLibrary(int status) {
-  if (status == 0) return;
-  std::printf("%s\n", allegro_error);
-  std::printf("Zendrik cannot start: the game library could not be initialised.\n");
+[[noreturn]] void cannotStart(const std::string& message) {
+  std::printf("%s\n", message.c_str());
   std::fflush(stdout);
   std::exit(EXIT_FAILURE);
 }
@@ -52,7 +51,10 @@ void printMessage(const char* text) {
 
 Game::Game() {
   reportMissingContent();
-  requireLibrary(allegro_init());
+  if (!startLibraryOnDisplay()) {
+    const char* display = std::getenv("DISPLAY");
+    cannotStart(libraryFailureMessage(display, findDisplayServer(display), allegro_error));
+  }
   deferMessagesDuringGameWork();
   install_timer();
   inputSystem.initialize();
@@ -63,7 +65,7 @@ Game::Game() {
 // The library's timer cannot be installed on the SYSTEM_NONE driver (it
 // crashes), and nothing here needs it: the runner paces nothing.
 Game::Game(WithoutDisplay) {
-  requireLibrary(install_allegro(SYSTEM_NONE, &errno, atexit));
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) cannotStart(libraryFailure);
   set_color_depth(32);
   system_driver->message = printMessage;
   deferMessagesDuringGameWork();
