@@ -463,8 +463,8 @@ class VorbicScript {
   void parseCALL(VorbicSyntaxNode* p, const std::string& name);
 
   // interpreter
-  void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result);
-  void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result);
+  void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
+  void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep);
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
   int interpret(VorbicSyntaxNode* p);
   int interpretLoop(VorbicSyntaxNode* p);
@@ -472,8 +472,6 @@ class VorbicScript {
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   int interpretCountingLoop(VorbicSyntaxNode* p);
-  bool countingTestHolds(VorbicSyntaxNode* test);
-  void countOn(VorbicSyntaxNode* increment);
   int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
   int interpretSequence(const VorbicNodeList& sentences);
   int interpretScope(VorbicSyntaxNode* scope);
@@ -487,7 +485,6 @@ class VorbicScript {
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
   bool integerFastPath(VorbicSyntaxNode* p, int& out);
-  bool counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter, int& out);
   bool integerOperation(VorbicSyntaxNode* p, int& out);
   bool integerValueOf(VorbicSyntaxNode* p, int& out);
   template <int place>
