@@ -154,11 +154,12 @@ void Game::createRobot() {
 void Game::gameLoop() {
   FrameClock clock;
   awaitNextFrame(clock);
-  while (!end) {
+  while (!end && frame != frameLimit) {
     playTurn(ScriptSystem::windowTurnPatience);
     if (!end) playFrame(clock.countFrame());
     awaitNextFrame(clock);
   }
+  inputSystem.finishRecording(frame);
 }
 
 bool Game::playTurn(std::chrono::milliseconds patience) {
@@ -233,6 +234,12 @@ void Game::addPlayer(Player* p) {
   players.push_back(p);
 }
 
+void Game::creditKill(const Player& killer, bool headshot) {
+  if (&killer != mainPlayer) return;
+  ++killTally.kills;
+  if (headshot) ++killTally.headshots;
+}
+
 void Game::lockControl() {
   control = false;
   if (mainPlayer != nullptr) mainPlayer->stopMoving();
@@ -257,9 +264,11 @@ bool Game::loadMap(const char* file) {
   std::ifstream in(file);
   if (!in) {
     std::printf("Cannot open map file %s\n", file);
+    countProblem();
     return false;
   }
   MapFile map = readMapFile(in, file);
+  if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
     std::printf("%s\n", map.problem.c_str());
     return false;

@@ -41,6 +41,14 @@ struct FrameStatus {
   int centralY = 0;
 };
 
+// The main player's kills and headshots over the whole run, whichever fighter
+// was the main player at the time: a mission's result outlives the heroes a
+// fall or a new map replaces.
+struct KillTally {
+  int kills = 0;
+  int headshots = 0;
+};
+
 // The one game: owns every subsystem, opens the window and runs the main loop.
 class Game {
  public:
@@ -67,6 +75,8 @@ class Game {
   void playFrame(int fps);
   // The frames played so far, which is the number of the next.
   long long getFrame() const { return frame; }
+  // A game played back stops after `frames` frames, where its recording ended.
+  void setFrameLimit(long long frames) { frameLimit = frames; }
   // The seed the random generator was last seeded with.
   unsigned getSeed() const { return seed; }
   void setSeed(unsigned s);
@@ -100,6 +110,9 @@ class Game {
   Player* getPlayer(int id);
   void addPlayer(Player* p);
   bool loadMap(const char* file);
+  // Counts a kill made by `killer` in the tally when it is the main player.
+  void creditKill(const Player& killer, bool headshot);
+  KillTally getKillTally() const { return killTally; }
 
   bool isRunning() const { return !end; }
   void endGame() { end = true; }
@@ -149,8 +162,10 @@ class Game {
   InfoBar infoBar;
   std::vector<Player*> players;
   Player* mainPlayer = nullptr;
+  KillTally killTally;
   std::atomic<bool> end{false};
   long long frame = 0;
+  long long frameLimit = -1;  // none
   unsigned seed = 0;
   Dialog dialog;
   Robot* robot = nullptr;

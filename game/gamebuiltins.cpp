@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "aiplayer.h"
 #include "game.h"
@@ -60,7 +61,7 @@ void withObject(ScriptStack& stack, int count, int wanted, Act act) {
 // ---------------------------------------------------------------- boxes, commands, maps
 
 void message(ScriptStack& stack, VorbicVariable&, int count) {
-  allegro_message("%s", printable(joinedText(stack, count)).c_str());
+  showScriptMessage(printable(joinedText(stack, count)));
 }
 
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
@@ -198,6 +199,24 @@ void playerY(ScriptStack& stack, VorbicVariable& result, int count) {
              [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
 }
 
+// ---------------------------------------------------------------- the mission's result
+
+// Game time, so that a mission timed in the level runner reads the same in
+// every run.
+void gameTime(ScriptStack&, VorbicVariable& result, int) {
+  result.setInteger(static_cast<int>(std::min<long long>(GameClock::milliseconds(), INT_MAX)));
+}
+
+void killCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().kills);
+}
+
+void headshotCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().headshots);
+}
+
 // ---------------------------------------------------------------- speech, robot, control
 
 // Shows the speech box pointing at (x, y); the game lock is held. The box
@@ -305,7 +324,7 @@ void fadeOut(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeOut,
 // Reads the game clock, so that a test standing the clock decides when it ends.
 void delay(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* milliseconds = lastArguments(stack, count, parametersOf(BuiltinDelay));
-  if (milliseconds == nullptr) return;
+  if (milliseconds == nullptr || !scripts().beginWait()) return;
   const long long end = GameClock::milliseconds() + milliseconds->getInteger();
   for (long long left = end - GameClock::milliseconds(); left > 0 && scripts().mayWait();
        left = end - GameClock::milliseconds())
@@ -320,7 +339,8 @@ constexpr VorbicHostFunction hostFunctions[] = {
     showObject,      setPlayerHealth, fadeIn,      fadeOut,      delay,        endgame,
     addPlayerWeapon, switchWeapon,   playerDoAim,  playerDoFire, playerDoMove, playerDoStop,
     say,             robotSay,       waitForPlayerAction, showRobot, lockControl, addPresent,
-    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,
+    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,      gameTime,
+    killCount,       headshotCount,
 };
 static_assert(sizeof hostFunctions / sizeof hostFunctions[0] == BuiltinCount, "one host function per script name");
 

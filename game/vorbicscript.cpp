@@ -104,8 +104,34 @@ bool isOperator(const VorbicToken& tok, const char* text) {
   return tok.type == TokenOperator && tok.value == text;
 }
 
+// An operand, or an operator other than the ")" that ends an argument list.
+bool beginsExpression(const VorbicToken& tok) {
+  switch (tok.type) {
+    case TokenString:
+    case TokenNumber:
+    case TokenSymbol:
+    case TokenOR:
+    case TokenAND:
+    case TokenXOR:
+    case TokenNOT:
+    case TokenMOD:
+      return true;
+    case TokenOperator:
+      return tok.value != ")";
+    default:
+      return false;
+  }
+}
+
 // The detail of an error about a size bound.
 std::string moreThan(size_t bytes) { return "more than " + std::to_string(bytes) + " bytes"; }
+
+// The imported file that the function of `p` was defined in, or empty.
+const std::string& fileOf(const VorbicSyntaxNode* p) {
+  static const std::string none;
+  const VorbicSyntaxNode* f = p->function;
+  return f && f->record && f->record->file ? *f->record->file : none;
+}
 
 }  // namespace
 
@@ -291,15 +317,27 @@ VorbicSyntaxNode::VorbicSyntaxNode(const VorbicSyntaxNode* parent)
       next(nullptr),
       record(nullptr) {}
 
-VorbicSyntaxException::VorbicSyntaxException(const std::string& error, const std::string& detail, int line)
-    : error(error), detail(detail), line(line) {}
+VorbicSyntaxException::VorbicSyntaxException(const std::string& error, const std::string& detail, int line,
+                                             const std::string& cause)
+    : error(error), detail(detail), line(line), cause(cause) {}
 
 VorbicRuntimeException::VorbicRuntimeException(const std::string& error, const std::string& detail,
                                                const std::string& func, int line)
     : error(error), detail(detail), func(func), line(line) {}
 
+void VorbicRuntimeException::locate(const std::string& inFile, int atLine) {
+  file = inFile;
+  line = atLine;
+}
+
+std::string VorbicRuntimeException::place() const {
+  return file.empty() ? std::to_string(line) : std::to_string(line) + " of " + file;
+}
+
 VorbicScript::VorbicScript()
     : currentTokenSet(nullptr),
+      textEndLine(0),
+      functionBeingParsed(nullptr),
       openExpressions(0),
       queuedTokens(0),
       parseNesting(0),
@@ -317,17 +355,28 @@ VorbicScript::VorbicScript()
 
 VorbicScript::~VorbicScript() = default;
 
-void VorbicScript::setLastError(const std::string& error, const std::string& detail, int line) {
-  if (line == -1) {
-    lastError = error + " : " + detail;
-  } else {
-    lastError = "At line " + std::to_string(line) + " : " + error + " : " + detail;
-  }
+void VorbicScript::setLastError(const std::string& error, const std::string& detail, int line,
+                                const std::string& cause) {
+  setLastErrorAt(line == -1 ? "" : std::to_string(line), error, detail, cause);
+}
+
+// `place` is the line, with its file when that is an imported one, or empty
+// for an error that lies on no line. A cause follows the detail, unless the
+// detail already ends with it: a failed import's detail is the imported file's error.
+void VorbicScript::setLastErrorAt(const std::string& place, const std::string& error, const std::string& detail,
+                                  const std::string& cause) {
+  lastError = place.empty() ? "" : "At line " + place + " : ";
+  lastError += error + " : " + detail;
+  lastCause = cause;
+  const bool told =
+      detail.size() >= cause.size() && detail.compare(detail.size() - cause.size(), cause.size(), cause) == 0;
+  if (!told) lastError += (detail.empty() ? "" : " : ") + cause;
 }
 
 // Every syntax error leaves through here.
-void VorbicScript::syntaxError(const std::string& error, const std::string& detail, int line) {
-  throw VorbicSyntaxException(error, detail, line);
+void VorbicScript::syntaxError(const std::string& error, const std::string& detail, int line,
+                               const std::string& cause) {
+  throw VorbicSyntaxException(error, detail, line, cause);
 }
 
 VorbicSyntaxNode* VorbicScript::newNode(VorbicSyntaxNode* parent) {
@@ -367,6 +416,7 @@ VorbicSyntaxNode* VorbicScript::newFunction(const std::string& name) {
   node->record = &functionRecords.emplace_back();
   const auto entry = functions.emplace(name, node).first;
   node->name = &entry->first;
+  if (currentTokenSet) functionsOfThisLoad.push_back(name);
   return node;
 }
 
@@ -388,7 +438,7 @@ VorbicVariable* VorbicScript::newVariable() {
 // the host functions, registered outside parsing, are not counted.
 void VorbicScript::claimSyntaxPart() {
   if (!currentTokenSet || nodeArena.size() + variableArena.size() < maxSyntaxParts) return;
-  static const VorbicToken noToken{0, TokenEnd, ""};
+  static const VorbicToken noToken{0, TokenEnd, "", ""};
   const VorbicToken& at = currentTokenSet->empty() ? noToken : currentTokenSet->front();
   syntaxError("Script too large", at.value, at.line);
 }
@@ -465,7 +515,54 @@ bool readSource(const std::string& file, std::string& text) {
 
 }  // namespace
 
+// A script given to `load` or `parse` that fails, imports and all, keeps
+// none of its functions: no part of it can run.
 bool VorbicScript::load(const std::string& file) {
+  if (currentTokenSet) return loadFile(file);  // an import
+  beginScript();
+  const bool loaded = loadFile(file);
+  if (!loaded) forgetScript();
+  return loaded;
+}
+
+bool VorbicScript::parse(const std::string& code) {
+  beginScript();
+  bool parsed = false;
+  try {
+    parsed = parseSource(code.substr(0, maxSourceBytes + 1));
+  } catch (const std::bad_alloc&) {
+    setLastError(errorText::outOfMemory, "", -1);
+  }
+  if (!parsed) forgetScript();
+  return parsed;
+}
+
+void VorbicScript::beginScript() { functionsOfThisLoad.clear(); }
+
+// The functions the failed script defined or called leave the table. Their
+// nodes stay, for the calls parsed before the error point to them, and so do
+// their names: the nodes and the calls, which named them by the table's keys,
+// take lasting copies.
+void VorbicScript::forgetScript() {
+  std::unordered_map<const std::string*, const std::string*> lasting;
+  for (const std::string& name : functionsOfThisLoad) {
+    const auto entry = functions.find(name);
+    if (entry == functions.end()) continue;
+    const std::string* copy = &keepName(name);
+    lasting.emplace(&entry->first, copy);
+    entry->second->name = copy;
+    if (entry->second->line != -1) forgottenFunctions.push_back(entry->second);
+    functions.erase(entry);
+  }
+  for (const VorbicCallSite& site : callSites) {
+    const auto moved = lasting.find(site.call->name);
+    // The engine made every call node; only the sites hand them out read-only.
+    if (moved != lasting.end()) const_cast<VorbicSyntaxNode*>(site.call)->name = moved->second;
+  }
+  functionsOfThisLoad.clear();
+}
+
+bool VorbicScript::loadFile(const std::string& file) {
   try {
     std::string text;
     if (!readSource(file, text)) {
@@ -489,32 +586,26 @@ bool VorbicScript::load(const std::string& file) {
   }
 }
 
-bool VorbicScript::parse(const std::string& code) {
-  try {
-    return parseSource(code.substr(0, maxSourceBytes + 1));
-  } catch (const std::bad_alloc&) {
-    setLastError(errorText::outOfMemory, "", -1);
-    return false;
-  }
-}
-
 // Lexes `text` into a queue of its own, then parses the queue; the text is
 // released first, so that the files it imports do not keep it meanwhile.
 // Allocation failure passes to `load` or `parse`, whichever was called first.
 bool VorbicScript::parseSource(std::string text) {
   TokenQueue queue;
   TokenQueue* const oldSet = currentTokenSet;
+  const int oldEndLine = textEndLine;
   currentTokenSet = &queue;
   ScopeExit restore([&] {
     queuedTokens -= queue.size();
     currentTokenSet = oldSet;
+    textEndLine = oldEndLine;
   });
   try {
     lex(text);
     std::string().swap(text);
+    textEndLine = queue.empty() ? 1 : queue.back().line;
     return parseSyntax();
   } catch (const VorbicSyntaxException& e) {
-    setLastError(e.getError(), e.getDetail(), e.getLine());
+    setLastError(e.getError(), e.getDetail(), e.getLine(), e.getCause());
     return false;
   }
 }
@@ -615,6 +706,7 @@ void VorbicScript::addToken(int line, const std::string& value) {
     token.value = value;
     toUpperString(token.value);
     token.type = keywordKind(token.value);
+    if (token.type == TokenSymbol && token.value != value) token.written = value;
   }
 }
 
@@ -650,8 +742,16 @@ int VorbicScript::keywordKind(const std::string& word) {
 }
 
 VorbicToken& VorbicScript::getToken() {
-  if (currentTokenSet->empty()) syntaxError("Syntax not finished", "", 0);
+  if (currentTokenSet->empty()) unfinishedText();
   return currentTokenSet->front();
+}
+
+void VorbicScript::unfinishedText() {
+  const std::string cause =
+      functionBeingParsed ? "the text ends inside FUNCTION " + *functionBeingParsed +
+                                ": an END FUNCTION, END IF, END SELECT, NEXT, LOOP or WEND is missing"
+                          : "the text ends inside a declaration";
+  syntaxError("Syntax not finished", "", textEndLine, cause);
 }
 
 void VorbicScript::popToken() {
@@ -696,10 +796,30 @@ bool VorbicScript::parseSyntax() {
     if (node->line == -1 && (!missing || name < *missing)) missing = &name;
   }
   if (missing) {
-    setLastError("Function not implemented", *missing, -1);
+    reportMissingFunction(*missing);
     return false;
   }
   return true;
+}
+
+// "Function not implemented", at the first call of the name. A call in the
+// file that imports this one, made before the import, lies on no line here.
+void VorbicScript::reportMissingFunction(const std::string& name) {
+  const VorbicSyntaxNode* function = functions.at(name);
+  const std::string* file = filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name;
+  for (const VorbicCallSite& site : callSites) {
+    if (site.call->expression != function) continue;
+    if (site.file == file) {
+      setLastError("Function not implemented", name, site.call->sourceLine, notDefinedText(site));
+    } else {
+      setLastError("Function not implemented", name, -1,
+                   *site.written + " is called at line " + std::to_string(site.call->sourceLine) + " of " +
+                       *site.file + " before this file is imported, and this file does not define it: an IMPORT "
+                       "must stand before the functions that call functions defined after it");
+    }
+    return;
+  }
+  setLastError("Function not implemented", name, -1);
 }
 
 // DIM [name] { , [name] } NEWLINE          (the line end is left for the caller)
@@ -776,7 +896,7 @@ void VorbicScript::parseIMPORT() {
   enterNesting(tok);
   ScopeExit leave([this] { --parseNesting; });
   popToken();
-  if (!load(path)) syntaxError("Failed to include the file " + path, lastError, line);
+  if (!load(path)) syntaxError("Failed to include the file " + path, lastError, line, lastCause);
 }
 
 // FUNCTION name [ ( { name | , } ) ] NEWLINE body END FUNCTION NEWLINE
@@ -792,6 +912,11 @@ void VorbicScript::parseFUNCTION() {
   node->type = VorbicFunction;
   node->function = node;
   node->record->variableCount = 0;
+  node->record->written = tok.spelling();
+  if (filesBeingParsed.size() > 1) node->record->file = filesBeingParsed.back().name;
+  functionBeingParsed = &node->record->written;
+  ScopeExit parsed([this] { functionBeingParsed = nullptr; });
+  const int line = tok.line;
   popToken();
 
   if (getToken().type != TokenEndOfLine) {
@@ -816,7 +941,7 @@ void VorbicScript::parseFUNCTION() {
     }
   }
   endLine();
-  getVariable(node, name, true);
+  getVariable(node, name, true, line);
   parseBody(node);
   const VorbicToken& end = getToken();
   if (end.type != TokenFUNCTION) syntaxError("Missing END FUNCTION", end.value, end.line);
@@ -825,7 +950,9 @@ void VorbicScript::parseFUNCTION() {
 }
 
 // The variable by that name, local or global, with the name as its table keeps it.
-auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create) -> const NamedVariable* {
+// `line` is where the name stands, for the errors of a new local.
+auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create, int line)
+    -> const NamedVariable* {
   VorbicSyntaxNode* f = p ? p->function : nullptr;
   if (f) {
     auto local = f->record->localVariables.find(name);
@@ -834,8 +961,11 @@ auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, boo
   auto global = globals.find(name);
   if (global != globals.end()) return &*global;
   if (!f || !create) return nullptr;
-  if (functions.count(name) && name != *f->name) syntaxError("Name conflicts against a function name.", name, 0);
-  return declareLocal(f, name, 0);
+  if (functions.count(name) && name != *f->name) {
+    syntaxError("Name conflicts against a function name.", name, line,
+                "a function, or a built-in, has this name; a variable needs a name of its own");
+  }
+  return declareLocal(f, name, line);
 }
 
 // "="      (gives its line)
@@ -978,10 +1108,11 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   p->operation = TokenFOR;  // marks the counting loop
   popToken();
   const std::string name = getToken().value;
+  const int nameLine = getToken().line;
   popToken();
   const int equalLine = expectEqualSign();
 
-  const NamedVariable& counter = *getVariable(parent, name, true);
+  const NamedVariable& counter = *getVariable(parent, name, true, nameLine);
   p->name = &counter.first;
   if (counter.second->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
   VorbicSyntaxNode* start = newNode(parent);
@@ -1120,8 +1251,9 @@ void VorbicScript::parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
 // constant      (one case value, compared with its own shallow copy of the selector)
 VorbicSyntaxNode* VorbicScript::parseCaseTest(VorbicSyntaxNode* parent, VorbicSyntaxNode* select,
                                               VorbicSyntaxNode* selector) {
+  const int line = getToken().line;
   VorbicSyntaxNode* value = parseExpression(parent);
-  if (value->type != VorbicConst) syntaxError("Error: case value should be a constant", "", select->line);
+  if (value->type != VorbicConst) syntaxError("Error: case value should be a constant", "", line);
   VorbicSyntaxNode* copy = newNode(nullptr);
   *copy = *selector;
   return makeOperation(TokenEqual, copy, value, select->line, select->line);
@@ -1148,12 +1280,13 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
     if (name.type != TokenSymbol) syntaxError("Syntax error, not a valid name", name.value, name.line);
   }
   for (;;) {
-    const std::string name = getToken().value;
-    p->sourceLine = getToken().line;
+    const VorbicToken nameToken = getToken();
+    const std::string& name = nameToken.value;
+    p->sourceLine = nameToken.line;
     popToken();
     const VorbicToken& equal = getToken();
     if (isOperator(equal, "=")) {
-      const NamedVariable& variable = *getVariable(parent, name, true);
+      const NamedVariable& variable = *getVariable(parent, name, true, p->sourceLine);
       p->type = VorbicAssignment;
       p->name = &variable.first;
       p->value = variable.second;
@@ -1163,7 +1296,7 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
       return p;
     }
     p->type = VorbicCall;
-    parseCALL(p, name);
+    parseCALL(p, nameToken, false);
     if (getToken().type == TokenEndOfLine) return p;
     parent->sentences.append(p);
     p = newNode(parent);
@@ -1295,7 +1428,7 @@ void VorbicScript::closeBracket(ExpressionParse& e) {
 // operand operator operand      (the top operator and the top two operands become one node)
 void VorbicScript::reduceOperator(ExpressionParse& e) {
   const std::string& op = e.operators.back();
-  const int line = e.context->line;
+  const int line = e.sourceLine;
   if (e.operands.size() < 2) syntaxError("Syntax error: missing operand for", op, line);
   VorbicSyntaxNode* right = e.operands.back();
   e.operands.pop_back();
@@ -1307,7 +1440,7 @@ void VorbicScript::reduceOperator(ExpressionParse& e) {
 // end of expression      (every pending operator is applied; exactly one tree must remain)
 VorbicSyntaxNode* VorbicScript::finishExpression(ExpressionParse& e) {
   while (!e.operators.empty()) reduceOperator(e);
-  if (e.operands.size() != 1) syntaxError("One or more operands are still in the stack", "", e.context->line);
+  if (e.operands.size() != 1) syntaxError("One or more operands are still in the stack", "", e.sourceLine);
   return e.operands.back();
 }
 
@@ -1335,7 +1468,7 @@ VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
   if (const NamedVariable* variable = getVariable(p, tok.value, false)) return newVariableReference(p, *variable);
   VorbicSyntaxNode* node = newNode(p);
   node->type = VorbicCall;
-  parseCALL(node, tok.value);
+  parseCALL(node, tok, true);
   return node;
 }
 
@@ -1387,10 +1520,11 @@ VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* l
 }
 
 // arguments: ( [expression { , expression }] ) | expression { , expression } NEWLINE | NEWLINE
-// (`name` is the function called)
-void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
+// (`called` is the name of the function called, already read)
+void VorbicScript::parseCALL(VorbicSyntaxNode* p, const VorbicToken& called, bool inExpression) {
   enterNesting(getToken());
   ScopeExit leave([this] { --parseNesting; });
+  const std::string& name = called.value;
   const auto entry = functions.find(name);
   VorbicSyntaxNode* function;
   if (entry != functions.end()) {
@@ -1401,7 +1535,8 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
   }
   p->expression = function;
   p->name = function->name;
-  callSites.push_back({filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name, p});
+  const std::string* file = filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name;
+  callSites.push_back({file, p, &keepName(called.spelling())});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {
@@ -1413,21 +1548,126 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
     }
   } else if (getToken().type == TokenEndOfLine) {
     return;
+  } else if (!beginsExpression(getToken())) {
+    // A name that is no variable, with no argument after it: most often a
+    // variable never declared, or a call that lacks its brackets.
+    const VorbicToken& after = getToken();
+    p->sourceLine = after.line;
+    syntaxError("One or more operands are still in the stack", "", after.line, bareCallCause(p, inExpression));
   }
   for (;;) {
     VorbicSyntaxNode* argument = parseExpression(p);
     p->parameters.append(argument);
     p->depth = std::max(p->depth, argument->depth + 1);
-    if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", p->line);
     const VorbicToken& tok = getToken();
+    if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", tok.line);
     if (bracket && isOperator(tok, ")")) {
       popToken();
       return;
     }
     if (!bracket && tok.type == TokenEndOfLine) return;
-    if (tok.type != TokenComma) syntaxError("Missing ',' before", tok.value, tok.line);
+    if (tok.type != TokenComma) {
+      p->sourceLine = tok.line;
+      syntaxError("Missing ',' before", tok.value, tok.line, bracket ? "" : bareCallCause(p, inExpression));
+    }
     popToken();
   }
+}
+
+namespace {
+
+std::string declaredLaterText(const std::string& written) {
+  return written + " is declared further down the file: a top-level DIM or CONST must stand before the functions "
+                   "that use it";
+}
+
+// Edits (a character added, dropped, changed, or two swapped) between two names.
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+      const bool swapped = i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1];
+      if (swapped) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// Edits a misspelling may have and still be taken for the name: none for the
+// shortest names, where one edit makes another name.
+size_t closeEnough(const std::string& name) { return name.size() >= 8 ? 2 : name.size() >= 4 ? 1 : 0; }
+
+}  // namespace
+
+// Why a call without brackets went wrong: what its name is, or is not.
+std::string VorbicScript::bareCallCause(const VorbicSyntaxNode* call, bool inExpression) const {
+  const VorbicCallSite& site = callSites.back();
+  const std::string& written = *site.written;
+  const int declared = call->expression->line != -1 ? TokenFUNCTION : laterDeclaration(*call->name);
+  if (declared == TokenDIM || declared == TokenCONST) return declaredLaterText(written);
+  if (declared != TokenFUNCTION) return notDefinedText(site);
+  if (!inExpression) return "";
+  return written + " is a function; called without brackets it takes the rest of the line as its arguments: write " +
+         written + "() or " + written + "(…)";
+}
+
+// How the rest of the file being parsed declares `name` at its top level: as
+// a function (TokenFUNCTION), by a DIM or a CONST (their token kinds), or not at all (-1).
+int VorbicScript::laterDeclaration(const std::string& name) const {
+  bool inFunction = functionBeingParsed != nullptr;
+  const VorbicToken* previous = nullptr;
+  int statement = -1;  // the kind of the first token of the line
+  for (const VorbicToken& tok : *currentTokenSet) {
+    const bool lineStart = !previous || previous->type == TokenEndOfLine;
+    if (lineStart) statement = tok.type;
+    if (tok.type == TokenFUNCTION) inFunction = lineStart;  // FUNCTION begins a function, END FUNCTION ends it
+    if (tok.type == TokenSymbol && tok.value == name) {
+      if (statement == TokenFUNCTION && previous->type == TokenFUNCTION) return TokenFUNCTION;
+      if (!inFunction && (statement == TokenDIM || statement == TokenCONST)) return statement;
+    }
+    previous = &tok;
+  }
+  return -1;
+}
+
+std::string VorbicScript::notDefinedText(const VorbicCallSite& site) const {
+  if (globals.count(*site.call->name)) return declaredLaterText(*site.written);
+  std::string text = *site.written + " is not defined (no variable, constant, function or built-in of that name)";
+  const std::string nearest = nearestKnownName(*site.call->name);
+  if (!nearest.empty()) text += "; did you mean " + nearest + "?";
+  return text;
+}
+
+// The function or built-in whose name is nearest to `name`, as it is written,
+// when it is close enough; empty otherwise. While a file is parsed, the
+// functions it defines further down count too.
+std::string VorbicScript::nearestKnownName(const std::string& name) const {
+  std::string nearest;
+  size_t best = closeEnough(name) + 1;
+  auto consider = [&](const std::string& upper, const std::string& written) {
+    const size_t distance = editDistance(name, upper);
+    if (distance < best || (distance == best && !nearest.empty() && written < nearest)) {
+      best = distance;
+      nearest = written;
+    }
+  };
+  auto considerFunction = [&](const std::string& upper, const VorbicSyntaxNode* node) {
+    if (node->line == -1 || upper == name) return;
+    consider(upper, node->record->written.empty() ? upper : node->record->written);
+  };
+  for (const auto& [upper, node] : functions) considerFunction(upper, node);
+  for (const VorbicSyntaxNode* node : forgottenFunctions) considerFunction(*node->name, node);
+  if (currentTokenSet) {
+    const VorbicToken* previous = nullptr;
+    for (const VorbicToken& tok : *currentTokenSet) {
+      if (tok.type == TokenSymbol && previous && previous->type == TokenFUNCTION) consider(tok.value, tok.spelling());
+      previous = &tok;
+    }
+  }
+  return nearest;
 }
 
 // ================================================================ interpreter
@@ -1439,6 +1679,7 @@ void VorbicScript::toUpperString(std::string& str) {
 }
 
 bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
+  const std::string written = name;
   toUpperString(name);
   if (functions.count(name) || globals.count(name)) {
     setLastError("function redefined", name, -1);
@@ -1447,6 +1688,7 @@ bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
   VorbicSyntaxNode* node = newFunction(name);
   node->type = VorbicExternal;
   node->record->host = func;
+  node->record->written = written;
   return true;
 }
 
@@ -1457,7 +1699,7 @@ bool VorbicScript::run(std::string name) {
     invokeFunction(name, 0);
     return true;
   } catch (const VorbicRuntimeException& e) {
-    setLastError(e.getFunction() + ": " + e.getError(), e.getDetail(), e.getLine());
+    setLastErrorAt(e.place(), e.getFunction() + ": " + e.getError(), e.getDetail(), "");
     return false;
   }
 }
@@ -1536,7 +1778,13 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
       runtimeStack.push_back(std::move(value));
     }
   }
-  invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result, base);
+  try {
+    invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result, base);
+  } catch (VorbicRuntimeException& e) {
+    // The errors of calling itself (too many arguments, too deep) lie on this call's line.
+    if (e.getLine() == 0) e.locate(fileOf(p), p->sourceLine);
+    throw;
+  }
   // A host function's text, or a copy of the global that a function returns, is new text.
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
 }
@@ -1674,7 +1922,9 @@ const std::string& functionName(const VorbicSyntaxNode* p) {
 }
 
 [[noreturn]] void operationError(const VorbicSyntaxNode* p, const char* error, const char* detail) {
-  throw VorbicRuntimeException(error, detail, functionName(p), p->sourceLine);
+  VorbicRuntimeException e(error, detail, functionName(p), p->sourceLine);
+  e.locate(fileOf(p), p->sourceLine);
+  throw e;
 }
 
 // Each operator's meaning is here once. The native integer path and the
@@ -1966,7 +2216,9 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   // The more values a count walks, the more copying until the next one.
   textCountInterval = std::clamp(64 * (runtimeStack.size() + globals.size()), minTextCountInterval, maxLiveText);
   if (live > maxLiveText) {
-    throw VorbicRuntimeException("Too much text in use", moreThan(maxLiveText), functionName(where), where->sourceLine);
+    VorbicRuntimeException e("Too much text in use", moreThan(maxLiveText), functionName(where), where->sourceLine);
+    e.locate(fileOf(where), where->sourceLine);
+    throw e;
   }
 }
 

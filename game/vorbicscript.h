@@ -40,7 +40,12 @@
 // function and caught only by the program parser; run-time errors are
 // `VorbicRuntimeException`s caught by `run` or by whoever calls
 // `invokeFunction`. The public operations report through `getLastError` and
-// their result. Limits on nesting, recursion, frame size, text length, the
+// their result. Every error carries the line of the token or the call at
+// fault, and a run-time error the file when it lies in an imported one; where
+// the message alone does not say what is wrong (a name that names nothing, a
+// text that ends too soon) a cause follows it, with names as the author wrote
+// them. A script that fails to parse keeps none of its functions, so that none
+// of it can run. Limits on nesting, recursion, frame size, text length, the
 // size of a script and the text held at run time keep any script from
 // crashing or exhausting the process; each is named with its reason in the
 // source. Allocation failure all the same ends as an "Out of memory" error.
@@ -105,6 +110,9 @@ struct VorbicToken {
   int line;
   int type;
   std::string value;
+  std::string written;  // a name as the script spells it, when that is not `value`
+
+  const std::string& spelling() const { return written.empty() ? value : written; }
 };
 
 // Token kinds; several double as operation codes. The keyword table and the
@@ -238,6 +246,8 @@ struct VorbicFunctionRecord {
   VorbicVariableTable localVariables;
   int variableCount = 0;
   VorbicHostFunction host = nullptr;
+  const std::string* file = nullptr;  // of a function defined in an imported file, for run-time errors
+  std::string written;                // the name as defined or registered, for suggestions
 };
 
 // One node type serves every kind of node; each kind uses some of the fields.
@@ -295,15 +305,18 @@ enum InterpretState {
 
 class VorbicSyntaxException {
  public:
-  VorbicSyntaxException(const std::string& error, const std::string& detail, int line);
+  VorbicSyntaxException(const std::string& error, const std::string& detail, int line, const std::string& cause = "");
   const std::string& getError() const { return error; }
   const std::string& getDetail() const { return detail; }
   int getLine() const { return line; }
+  // What is wrong, where the message does not say it; empty otherwise.
+  const std::string& getCause() const { return cause; }
 
  private:
   std::string error;
   std::string detail;
   int line;
+  std::string cause;
 };
 
 class VorbicRuntimeException {
@@ -313,12 +326,19 @@ class VorbicRuntimeException {
   const std::string& getDetail() const { return detail; }
   const std::string& getFunction() const { return func; }
   int getLine() const { return line; }
+  // The imported file the line is in; empty for the file first loaded.
+  const std::string& getFile() const { return file; }
+  // Where an error raised without a line happened: the call that met it.
+  void locate(const std::string& inFile, int atLine);
+  // "LINE" or "LINE of FILE", as the error texts give the place.
+  std::string place() const;
 
  private:
   std::string error;
   std::string detail;
   std::string func;
   int line;
+  std::string file;
 };
 
 // ---------------------------------------------------------------- the engine
@@ -360,11 +380,12 @@ class VorbicArena {
 };
 
 // Where a call was written: the file as `load` was given it (empty for text
-// given to `parse`), kept by the engine, and the call node, whose `sourceLine`
-// is the call's line.
+// given to `parse`), kept by the engine, the call node, whose `sourceLine` is
+// the call's line, and the called name as the script spells it there.
 struct VorbicCallSite {
   const std::string* file;
   const VorbicSyntaxNode* call;
+  const std::string* written;
 };
 
 class VorbicScript {
@@ -375,6 +396,8 @@ class VorbicScript {
   VorbicScript& operator=(const VorbicScript&) = delete;
 
   std::string getLastError() const { return lastError; }
+  // The cause that the last error text ends with, or empty when it names none.
+  const std::string& getLastCause() const { return lastCause; }
   bool load(const std::string& file);
   bool parse(const std::string& code);
   bool addFunction(std::string name, VorbicHostFunction func);
@@ -387,6 +410,9 @@ class VorbicScript {
   // call's `expression` is its function's node: a host function is a
   // VorbicExternal node, a name called but never defined a placeholder of line -1.
   const std::vector<VorbicCallSite>& getCallSites() const { return callSites; }
+  // What to tell the author of a call of a name that is neither a variable
+  // nor a function: the name as written, and the nearest known name if one is close.
+  std::string notDefinedText(const VorbicCallSite& site) const;
 
   // Asks the running script to end: every statement from now on returns at
   // once, so the call chain unwinds and `run` returns. Safe from any thread.
@@ -399,8 +425,11 @@ class VorbicScript {
   using TokenQueue = std::deque<VorbicToken>;
   using NamedVariable = VorbicVariableTable::value_type;
 
-  void setLastError(const std::string& error, const std::string& detail, int line);
-  [[noreturn]] static void syntaxError(const std::string& error, const std::string& detail, int line);
+  void setLastError(const std::string& error, const std::string& detail, int line, const std::string& cause = "");
+  void setLastErrorAt(const std::string& place, const std::string& error, const std::string& detail,
+                      const std::string& cause);
+  [[noreturn]] static void syntaxError(const std::string& error, const std::string& detail, int line,
+                                       const std::string& cause = "");
   VorbicSyntaxNode* newNode(VorbicSyntaxNode* parent);
   VorbicSyntaxNode* newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value);
   VorbicSyntaxNode* newVariableReference(VorbicSyntaxNode* parent, const NamedVariable& variable);
@@ -410,8 +439,16 @@ class VorbicScript {
   void claimSyntaxPart();
   void recycleConstant(VorbicSyntaxNode* node);
   const NamedVariable* declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line);
+  std::string nearestKnownName(const std::string& name) const;
+  void forgetScript();
+  [[noreturn]] void unfinishedText();
+  void reportMissingFunction(const std::string& name);
+  std::string bareCallCause(const VorbicSyntaxNode* call, bool inExpression) const;
+  int laterDeclaration(const std::string& name) const;
 
   // lexer
+  void beginScript();
+  bool loadFile(const std::string& file);
   bool parseSource(std::string text);
   void lex(const std::string& code);
   void addToken(int line, const std::string& value);
@@ -425,7 +462,7 @@ class VorbicScript {
   void parseCONST(int line);
   void parseFUNCTION();
   void parseIMPORT();
-  const NamedVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create);
+  const NamedVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create, int line = 0);
   int expectEqualSign();
   void endLine();
 
@@ -460,7 +497,7 @@ class VorbicScript {
   VorbicSyntaxNode* fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine);
   VorbicSyntaxNode* makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                   int sourceLine);
-  void parseCALL(VorbicSyntaxNode* p, const std::string& name);
+  void parseCALL(VorbicSyntaxNode* p, const VorbicToken& name, bool inExpression);
 
   // interpreter
   void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
@@ -507,6 +544,7 @@ class VorbicScript {
   std::unordered_map<std::string, VorbicSyntaxNode*> functions;  // every call of a script looks one up
   VorbicVariableTable globals;
   std::string lastError;
+  std::string lastCause;
   std::vector<VorbicVariable> runtimeStack;
 
   VorbicArena<VorbicSyntaxNode> nodeArena;
@@ -525,6 +563,10 @@ class VorbicScript {
   std::deque<std::string> fileNames;  // every file loaded, as `load` was given it
   const std::string noFileName;
   std::vector<VorbicCallSite> callSites;
+  int textEndLine;                         // of the text being parsed: its last line
+  const std::string* functionBeingParsed;  // its name as written, or null
+  std::vector<std::string> functionsOfThisLoad;  // made by the load or parse under way, to forget if it fails
+  std::vector<const VorbicSyntaxNode*> forgottenFunctions;  // defined by failed scripts, still named in suggestions
   std::vector<std::unique_ptr<ExpressionParse>> expressionStates;  // by depth of nesting
   size_t openExpressions;                                          // of those, in use
   size_t queuedTokens;  // in the queues of the files being parsed

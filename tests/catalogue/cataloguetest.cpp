@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "digest.h"
 #include "gameprocess.h"
+#include "recording.h"
 #include "testsupport.h"
 
 using namespace ZendrikTest;
@@ -57,6 +59,7 @@ struct Row {
   Breakage breakage;
   std::vector<std::string> seen;  // each in the output or a message box
   int status = goesOn;            // or the status the game ends with by itself
+  std::vector<std::string> arguments = {};
 };
 
 std::string bytes(size_t count, unsigned seed) {
@@ -139,7 +142,7 @@ void play(const Row& row) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
   Content content(folderName);
   row.breakage(content);
-  GameProcess game(content.path());
+  GameProcess game(content.path(), {ZENDRIK_BINARY, row.arguments});
   EXPECT_TRUE(waitUntilAllSeen(game, row)) << game.output() << game.errors();
   if (row.status == goesOn) {
     EXPECT_FALSE(game.waitForExit(stillRunning)) << "the game ended: " << game.output() << game.errors();
@@ -396,6 +399,60 @@ TEST(Catalogue, BuiltinArguments) {
                         "print isNull(playerX(gone)), isNull(playerY(gone)), \"\\n\"\n"
                         "showObject HERO\nplayerDoFire HERO, 600, 400")),
        {"Object not found ", "11\n", wentOn}},
+  };
+  for (const Row& row : rows) play(row);
+}
+
+namespace {
+// The content's header of a recording made in it, then `events`.
+Breakage withRecording(const std::string& events) {
+  return [events](const Content& c) {
+    std::string text = "zendrik-recording 1\nseed 5\n";
+    for (const Zendrik::ContentFile& f : Zendrik::listContent(c.path())) text += "content " + f.path + " " + f.digest + "\n";
+    c.write("game.rec", text + events);
+  };
+}
+
+// A recording of the content as it was, then `change` made to the content.
+Breakage recordedBefore(const std::function<void(const Content&)>& change) {
+  return [change](const Content& c) {
+    withRecording("30 key down D\n90 end\n")(c);
+    change(c);
+  };
+}
+
+const std::vector<std::string> replay = {"--replay", "game.rec"};
+constexpr int refused = 2;
+}  // namespace
+
+// A recording that cannot be played back is refused before the window opens.
+TEST(Catalogue, Recordings) {
+  const Row rows[] = {
+      {"no recording", [](const Content&) {}, {"zendrik: game.rec: cannot read the recording\n"}, refused, replay},
+      {"an empty recording",
+       [](const Content& c) { c.write("game.rec", ""); },
+       {"zendrik: game.rec:1: empty: not a recording\n"}, refused, replay},
+      {"garbage",
+       [](const Content& c) { c.write("game.rec", bytes(2048, 6)); },
+       {"zendrik: game.rec:1: not a recording: it does not begin with zendrik-recording\n"}, refused, replay},
+      {"another format version",
+       [](const Content& c) { c.write("game.rec", "zendrik-recording 7\nseed 5\n0 end\n"); },
+       {"zendrik: game.rec:1: a recording of format version 7; this game plays version 1\n"}, refused, replay},
+      {"cut short",
+       withRecording("30 key down D\n45 key up D\n"),
+       {"cut short: the recording ends without its end line\n"}, refused, replay},
+      {"an event out of order",
+       withRecording("30 key down D\nseed 9\n90 end\n"),
+       {"out of order: a seed line belongs before the events\n"}, refused, replay},
+      {"an event for a frame already past",
+       withRecording("30 key down D\n12 key up D\n90 end\n"),
+       {"out of order: an event for frame 12, which is already past (frame 30 came before)\n"}, refused, replay},
+      {"content changed since the recording",
+       recordedBefore([](const Content& c) { c.write("map/range.map", "0 800 600 0 0 0 0\n"); }),
+       {"content changed since the recording: map/range.map\n"}, refused, replay},
+      {"a content file missing",
+       recordedBefore([](const Content& c) { c.remove("image/role/raider/config.dat"); }),
+       {"content file missing: image/role/raider/config.dat\n"}, refused, replay},
   };
   for (const Row& row : rows) play(row);
 }

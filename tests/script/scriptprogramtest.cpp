@@ -85,7 +85,7 @@ TEST(ScriptProgram, PrintsExactlyTheseLines) {
            "FUNCTION OnPresent(id, x, y)\nprint \"present\\n\"\nendgame\nEND FUNCTION\n",
        nullptr,
        "Script thread running \nadd hidden present 80, 380, 80, 140\n"
-       "Runtime error: At line 0 : ONE: Too many parameters : ONE\npresent\nScript thread ended\n"},
+       "Runtime error: At line 12 : ONE: Too many parameters : ONE\npresent\nScript thread ended\n"},
       {"an event without a handler", withHero + mainWith("PlaceHero\n" + presentOnHero), "ONPRESENT\n",
        "Script thread running \nadd hidden present 80, 380, 80, 140\nONPRESENT(0): Function not found : ONPRESENT\n"
        "Script thread ended\n"},

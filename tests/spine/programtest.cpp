@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gameprocess.h"
 #include "testsupport.h"
@@ -29,6 +30,17 @@ TEST(Program, AnEscapeTooShortForAPollStillEndsIt) {
   ASSERT_TRUE(game.waitForWindow()) << game.output() << game.errors();
   game.flickKey("Escape");
   EXPECT_EQ(game.waitForExit(), 0);
+}
+
+TEST(Program, AWrongCommandLineIsRefusedWithItsUsage) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--frobnicate"}, {"--record"}, {"--record", "a.rec", "--replay", "b.rec"}}) {
+    GameProcess game(content.path(), {ZENDRIK_BINARY, arguments});
+    EXPECT_EQ(game.waitForExit(), 2) << arguments[0];
+    EXPECT_NE(game.errors().find("usage: zendrik [--record FILE | --replay FILE]"), std::string::npos) << game.errors();
+    EXPECT_EQ(game.output(), "") << "nothing is played";
+  }
 }
 
 TEST(Program, TheCloseButtonEndsItLikeEscape) {

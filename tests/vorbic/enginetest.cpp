@@ -89,7 +89,11 @@ TEST(VorbicScriptTest, ErrorTextFormats) {
   VorbicScript script;
   EXPECT_EQ(script.getLastError(), "No error. : ");
   EXPECT_FALSE(script.parse("FUNCTION F\n"));
-  EXPECT_EQ(script.getLastError(), "At line 0 : Syntax not finished : ");
+  EXPECT_EQ(script.getLastError(),
+            "At line 1 : Syntax not finished : the text ends inside FUNCTION F: an END FUNCTION, END IF, END SELECT, "
+            "NEXT, LOOP or WEND is missing");
+  EXPECT_EQ(script.getLastCause(),
+            "the text ends inside FUNCTION F: an END FUNCTION, END IF, END SELECT, NEXT, LOOP or WEND is missing");
   EXPECT_FALSE(script.load("/no/such/file.fb"));
   EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
   EXPECT_TRUE(script.parse(""));
@@ -337,13 +341,21 @@ TEST(VorbicScriptTest, StepLimitEndsAnEndlessLoop) {
   EXPECT_TRUE(script.run("Main"));
 }
 
-TEST(VorbicScriptTest, FailedParseKeepsWhatWasDeclared) {
+// None of a script that fails to parse can run, not even the functions whole
+// before the error; the host functions stay, and a script parsed later runs.
+TEST(VorbicScriptTest, FailedParseKeepsNoFunctionOfTheScript) {
   VorbicScript script;
   script.addFunction("record", record);
+  ASSERT_TRUE(script.parse("FUNCTION Earlier\nrecord \"earlier\"\nEND FUNCTION\n"));
   EXPECT_FALSE(script.parse("FUNCTION Main\nrecord \"ran\"\nEND FUNCTION\nFUNCTION Broken\nIF 1\n"));
   seen.clear();
+  EXPECT_FALSE(script.run("Main"));
+  EXPECT_EQ(script.getLastError(), "At line 0 : MAIN: Function not found : MAIN");
+  EXPECT_THROW(script.invokeFunction("BROKEN", 0), VorbicRuntimeException);
+  EXPECT_TRUE(script.run("Earlier"));
+  EXPECT_TRUE(script.parse("FUNCTION Main\nrecord \"again\"\nEND FUNCTION\n"));
   EXPECT_TRUE(script.run("Main"));
-  EXPECT_EQ(seen, std::vector<std::string>{"ran"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"earlier", "again"}));
 }
 
 }  // namespace

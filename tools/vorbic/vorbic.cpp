@@ -3,7 +3,8 @@
 //   vorbic check [--content DIR] FILE   parses FILE with its imports and checks
 //                                       it against the content in DIR (default:
 //                                       the working folder)
-//   vorbic run FILE [FUNCTION]          parses FILE and runs FUNCTION (default Main)
+//   vorbic run FILE [FUNCTION]          parses FILE and runs FUNCTION (default Main),
+//                                       unless the parse fails
 //
 // Every built-in name of the game is registered, so that a script checks
 // exactly as the game parses it. In `run`, the built-ins that need no game
@@ -100,12 +101,14 @@ void registerBuiltins(VorbicScript& script) {
   }
 }
 
+// A script that fails to parse runs not at all.
 int run(const std::string& file, const std::string& function) {
   VorbicScript script;
   registerBuiltins(script);
   bool sound = script.load(file);
-  if (!sound) std::printf("Script error: %s\n", script.getLastError().c_str());
-  if (!script.run(function)) {
+  if (!sound) {
+    std::printf("Script error: %s\n", script.getLastError().c_str());
+  } else if (!script.run(function)) {
     std::printf("Runtime error: %s\n", script.getLastError().c_str());
     sound = false;
   }
@@ -120,10 +123,10 @@ std::vector<Finding> inFileOrder(std::vector<Finding> found) {
   return found;
 }
 
-std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+std::vector<Finding> scriptFindings(VorbicScript& script, const std::string& file) {
   if (!script.load(file)) {
     std::printf("Script error: %s\n", script.getLastError().c_str());
-    std::vector<Finding> found = parseErrorFindings(script.getLastError(), file);
+    std::vector<Finding> found = parseErrorFindings(script, file);
     if (!found.empty()) return found;
     // Only names were left undefined: every call parsed is whole.
     found = undefinedCalls(script);
@@ -131,6 +134,12 @@ std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
     return inFileOrder(std::move(found));
   }
   return builtinCallFindings(script);
+}
+
+std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+  std::vector<Finding> found = scriptFindings(script, file);
+  for (Finding& finding : soundFindings()) found.push_back(std::move(finding));
+  return found;
 }
 
 int check(const std::string& contentFolder, const std::string& shownFile) {
