@@ -2258,7 +2258,8 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 
 // An operation's native code is chosen by the operation and by where its
 // operands are, once both are known: a slot of the frame, a value that stays
-// in place (a global or a constant), or anything else.
+// in place (a global or a constant), or another operation, since a tree
+// without calls has no other nodes.
 namespace {
 enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, UnresolvedOperand };
 
@@ -2279,7 +2280,7 @@ template <int place>
     out = p->value->integerValue;
     return p->value->type == TypeInteger;
   } else {
-    return integerValueOf(p, out);
+    return p->native(*this, p, out);
   }
 }
 
