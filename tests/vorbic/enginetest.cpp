@@ -282,6 +282,21 @@ TEST(VorbicScriptTest, HostFunctions) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "two", "3.500000", "undefined"}));
 }
 
+// The same operations run again and again while their operands change kind:
+// after a run on integers, each must still follow the type rules of the kinds
+// it meets, whether its operand is a frame slot, a global, a constant or
+// another operation.
+TEST(VorbicScriptTest, OperationsFollowTheKindsTheyMeetOnEveryRun) {
+  VorbicScript script;
+  script.addFunction("record", record);
+  ASSERT_TRUE(script.parse("DIM G\nFUNCTION Show(A)\nrecord A + 1, A * G, A MOD 4 = 1\nEND FUNCTION\n"
+                           "FUNCTION Main\nG = 3\nShow 5\nShow \"7\"\nShow 2.5\nShow 5\nG = \"2\"\nShow 5\nEND FUNCTION\n"));
+  seen.clear();
+  ASSERT_TRUE(script.run("Main")) << script.getLastError();
+  EXPECT_EQ(seen, (std::vector<std::string>{"6", "15", "1", "71", "21", "0", "3.500000", "7.500000", "0", "6", "15", "1",
+                                            "6", "10", "1"}));
+}
+
 TEST(VorbicScriptTest, InvokeFunctionWithArgumentsOnTheStack) {
   VorbicScript script;
   ASSERT_TRUE(script.parse("DIM Total\nFUNCTION OnKill(id, x, y)\nTotal = Total + id * 100 + x * 10 + y\n"
