@@ -80,25 +80,32 @@ void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
 
 // ---------------------------------------------------------------- fighters
 
+// Whether the map holds all the fighters it may, told once a map.
+bool isMapFull() {
+  GameWork work;
+  if (game->getPlayers().size() < mostFighters) return false;
+  if (!fighterLimitTold) {
+    std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
+                mostFighters);
+    countProblem();
+  }
+  fighterLimitTold = true;
+  return true;
+}
+
+// The fighter is made, and its role read, before the lock is taken: the main
+// loop goes on meanwhile, and sees the fighter only once it is added. Only the
+// script adds fighters, so the map has room for it still.
 void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPlayer));
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
-  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/")) return;
-  GameWork work;
-  if (game->getPlayers().size() >= mostFighters) {
-    if (!fighterLimitTold) {
-      std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
-                  mostFighters);
-      countProblem();
-    }
-    fighterLimitTold = true;
-    return;
-  }
+  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/") || isMapFull()) return;
   Player* fighter = human ? new Player(a[3].getString(), a[2].getString()) : new AIPlayer(a[3].getString(), a[2].getString());
   fighter->setX(position(a[4]));
   fighter->setY(position(a[5]));
   fighter->setColor(a[1].getInteger());
+  GameWork work;
   game->addPlayer(fighter);
   if (human) game->setMainPlayer(fighter);
   result.setInteger(fighter->getId());
