@@ -37,8 +37,8 @@ bool isWeaponCode(int code) { return code >= EquipNone && code <= EquipGrenade; 
 
 // Fighters a map may hold, the fallen included (they stay until the next map).
 // Fighters crowded into one place test each other in the collision pass, in
-// pairs: at one spot, a thousand take about 10 ms of a frame's 16, and twice
-// as many four times that.
+// pairs: put down at one spot, a thousand take at most 8 ms of a frame's 16.7,
+// two thousand 27 ms and four thousand 100 ms (the battle bench's crowd).
 constexpr size_t mostFighters = 1000;
 // The refusal is told once a map, not once a call of a loop.
 bool fighterLimitTold = false;
