@@ -168,7 +168,8 @@ const std::vector<BrokenScript>& brokenScripts() {
        "script with Too many parameters"},
 
       // Content that is missing.
-      {"a map", {{"main.fb", level("loadMap \"map/none.map\"")}}, "main.fb:7", "Cannot open map file map/none.map",
+      {"a map", {{"main.fb", level("loadMap \"map/none.map\"")}}, "main.fb:7",
+       "Cannot open map file map/none.map: No such file or directory",
        "Cannot open map file map/none.map"},
       {"a role", {{"main.fb", level("h = addPlayer(1, 7, \"ghost\", \"Ghost\", 100, 100)")}}, "main.fb:7",
        "Cannot open animation description image/role/ghost/config.dat",

@@ -36,6 +36,7 @@
 
 #include "scriptbuiltins.h"
 #include "scriptcheck.h"
+#include "systemcalls.h"
 #include "vorbicscript.h"
 
 namespace {
@@ -132,9 +133,12 @@ std::vector<Finding> scriptFindings(VorbicScript& script, const std::string& fil
     // Only names were left undefined: every call parsed is whole.
     found = undefinedCalls(script);
     for (Finding& finding : builtinCallFindings(script)) found.push_back(std::move(finding));
+    for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
     return inFileOrder(std::move(found));
   }
-  return builtinCallFindings(script);
+  std::vector<Finding> found = builtinCallFindings(script);
+  for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
+  return inFileOrder(std::move(found));
 }
 
 // The sounds are read beside the parse, which takes the library for nothing.
