@@ -1612,7 +1612,9 @@ size_t closeEnough(const std::string& name) { return name.size() >= 8 ? 2 : name
 
 // Why a call without brackets went wrong: what its name is, or is not.
 std::string VorbicScript::bareCallCause(const VorbicSyntaxNode* call, bool inExpression) const {
-  const VorbicCallSite& site = callSites.back();
+  // The calls in its arguments come after it.
+  const auto isThis = [call](const VorbicCallSite& site) { return site.call == call; };
+  const VorbicCallSite& site = *std::find_if(callSites.rbegin(), callSites.rend(), isThis);
   const std::string& written = *site.written;
   const int declared = call->expression->line != -1 ? TokenFUNCTION : laterDeclaration(*call->name);
   if (declared == TokenDIM || declared == TokenCONST) return declaredLaterText(written);

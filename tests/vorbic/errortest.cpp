@@ -130,6 +130,7 @@ TEST(VorbicErrors, NamesThatNameNothing) {
       {g + mainWith("X = 1 + G(Y, 1)"), "At line 6 : One or more operands are still in the stack : " + y},
       {g + mainWith("IF Y THEN\nEND IF"), "At line 6 : One or more operands are still in the stack : " + y},
       {g + mainWith("X = G(1, Y + 1)"), "At line 6 : Missing ',' before : ) : " + y},
+      {g + mainWith("X = G(1, Y isNull(2) + 1)"), "At line 6 : Missing ',' before : ) : " + y},
       {g + mainWith("X = Y + 1"), "At line 6 : Function not implemented : Y : " + y},
       {g + mainWith("\nAnnouce \"Ridge started\""),
        "At line 7 : Function not implemented : ANNOUCE : Annouce is not defined (no variable, constant, function or "
