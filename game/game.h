@@ -75,6 +75,9 @@ class Game {
   void playFrame(int fps);
   // The frames played so far, which is the number of the next.
   long long getFrame() const { return frame; }
+  // A game played back stops after `frames` frames and the script's turn
+  // after them, where its recording ended.
+  void setFrameLimit(long long frames) { frameLimit = frames; }
   // The seed the random generator was last seeded with.
   unsigned getSeed() const { return seed; }
   void setSeed(unsigned s);
@@ -108,6 +111,9 @@ class Game {
   Player* getPlayer(int id);
   void addPlayer(Player* p);
   bool loadMap(const char* file);
+  // The part of a load that changes the world, from a map read beforehand
+  // and its pieces' pictures; the game lock is held.
+  bool applyMap(const MapFile& map, BitmapCache& pictures);
   // Counts a kill made by `killer` in the tally when it is the main player.
   void creditKill(const Player& killer, bool headshot);
   KillTally getKillTally() const { return killTally; }
@@ -132,7 +138,7 @@ class Game {
   void gameLoop();
   void awaitNextFrame(FrameClock& clock);
   void clearWorld();
-  void buildWorld(const MapFile& map);
+  void buildWorld(const MapFile& map, BitmapCache& pictures);
   void drawInterface(BITMAP* buffer);
   FrameStatus takeStatus();
 
@@ -163,6 +169,7 @@ class Game {
   KillTally killTally;
   std::atomic<bool> end{false};
   long long frame = 0;
+  long long frameLimit = -1;  // none
   unsigned seed = 0;
   Dialog dialog;
   Robot* robot = nullptr;

@@ -37,14 +37,6 @@ int keyCode(const std::string& name) {
   return 0;
 }
 
-std::string keyName(int code) {
-  if (code >= KEY_A && code <= KEY_Z) return std::string(1, static_cast<char>('A' + (code - KEY_A)));
-  if (code >= KEY_0 && code <= KEY_9) return std::string(1, static_cast<char>('0' + (code - KEY_0)));
-  for (const NamedKey& k : namedKeys)
-    if (code == k.code) return k.name;
-  return "?";
-}
-
 // Reads "down" or "up" into `down`; false for anything else.
 bool readPress(std::istream& words, bool& down) {
   std::string word;
@@ -91,6 +83,14 @@ std::string readKind(std::istream& words, const std::string& kind, InputEvent& e
   return "";
 }
 }  // namespace
+
+std::string keyName(int code) {
+  if (code >= KEY_A && code <= KEY_Z) return std::string(1, static_cast<char>('A' + (code - KEY_A)));
+  if (code >= KEY_0 && code <= KEY_9) return std::string(1, static_cast<char>('0' + (code - KEY_0)));
+  for (const NamedKey& k : namedKeys)
+    if (code == k.code) return k.name;
+  return "";
+}
 
 bool readWholeNumber(const std::string& word, long long& value) {
   const bool digits = std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });

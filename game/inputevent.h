@@ -38,6 +38,10 @@ std::string describeInputEvent(const InputEvent& event);
 // Lines as above, with # starting a comment; reading stops at the first bad line.
 InputFile readInputFile(std::istream& in, const std::string& name);
 
+// The name an input line gives the key of library code `code`, or empty
+// when it has none.
+std::string keyName(int code);
+
 // Digits only, at most 12 of them (no sign, no spaces): frames, seeds, counts.
 bool readWholeNumber(const std::string& word, long long& value);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game.h"
+#include "recorder.h"
 
 namespace Zendrik {
 
@@ -51,6 +52,7 @@ void InputSystem::setSource(InputSource& s) { source = &s; }
 
 bool InputSystem::doInput(long long frame) {
   const ControlState state = source->poll(frame);
+  if (recorder != nullptr) recorder->record(frame, state);
   pollPointer(state);
   for (const Binding& b : bindings) {
     if (isDown(state, b))
@@ -59,6 +61,11 @@ bool InputSystem::doInput(long long frame) {
       freeKey(b.action);
   }
   return state.isLeaving() || devicesAskToLeave();
+}
+
+void InputSystem::finishRecording(long long frames) {
+  if (recorder != nullptr) recorder->finish(frames);
+  recorder = nullptr;
 }
 
 bool InputSystem::isLeaving() const { return source->isLeaving() || devicesAskToLeave(); }

@@ -7,6 +7,8 @@
 
 namespace Zendrik {
 
+class Recorder;
+
 // Turns the controls of its one input source into input events, once per
 // frame and outside the game lock: one event per change of a bound control,
 // and an aim event whenever the pointer has moved. The source is the
@@ -23,6 +25,10 @@ class InputSystem {
   // Polls `source` from the next poll on; it must outlive its use.
   void setSource(InputSource& source);
   InputSource& getSource() { return *source; }
+  // Each poll's controls go to `recorder` too, from the next poll on.
+  void setRecorder(Recorder& r) { recorder = &r; }
+  // Completes the recording, if there is one, after `frames` frames.
+  void finishRecording(long long frames);
   // One poll, for frame `frame`; true when the player asks to leave (Escape
   // or the close button, from the source or, in the window, the devices).
   bool doInput(long long frame);
@@ -44,6 +50,7 @@ class InputSystem {
   bool devicesInstalled = false;
   TimedInput noInput;
   InputSource* source = &noInput;
+  Recorder* recorder = nullptr;
   int oldMouseX = 0;
   int oldMouseY = 0;
   bool eventKey[eventKeyCount] = {};  // per action: whether its control was down at the last poll

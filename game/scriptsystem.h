@@ -30,9 +30,11 @@
 // Shutdown. `stop` is called once the main loop has ended. It wakes the
 // waits, lets the running script code go on for a short grace, so that plain
 // statements after `endgame` still run, then asks the engine to stop between
-// statements. A script stuck where nothing can reach it (a `system` command, a
-// message box) is given up within a second: `stop` then returns false and
-// leaves the thread alone, and the game leaves without freeing what it uses.
+// statements. The commands of `system` still running are ended with it, gently
+// and then, after the grace, for good. A script stuck where nothing can reach
+// it (a message box, a file that never opens) is given up within a second:
+// `stop` then returns false and leaves the thread alone, and the game leaves
+// without freeing what it uses.
 
 #ifndef ZENDRIK_SCRIPTSYSTEM_H
 #define ZENDRIK_SCRIPTSYSTEM_H
@@ -127,9 +129,17 @@ class ScriptSystem {
   // as `stillWaiting` holds at a slice's end, one slice more: the frames look
   // in place of this thread, which would only have looked and slept again.
   void sleepSlice(std::chrono::milliseconds wanted, std::function<bool()> stillWaiting = nullptr);
+  // Called as a wait begins; false when it is not to wait at all. Once the
+  // game has ended, the script code runs on through one more wait, which
+  // returns at once, and stops at the next: a script that loops over a wait
+  // would otherwise spin until the engine is asked to stop, doing more or
+  // less work by the machine's speed, and a game played back would end
+  // differently from its recording.
+  bool beginWait();
   // Sleeps slice by slice while `holds()` is true and waiting may go on.
   template <typename Condition>
   void waitWhile(Condition holds) {
+    if (!beginWait()) return;
     while (mayWait() && holds()) sleepSlice(waitSlice, holds);
   }
 
@@ -157,6 +167,7 @@ class ScriptSystem {
   bool ended = false;
   bool takingTurns = false;
   bool scriptsTurn = false;
+  int waitsAfterEnd = 0;  // the waits begun once the game had ended
   long long wakeAt = 0;  // game-clock milliseconds the script waits for, taking turns
   std::function<bool()> stillWaiting;  // and the wait's condition, if it has one
   std::atomic<bool> failed{false};

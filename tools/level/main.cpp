@@ -13,6 +13,8 @@
 #include "game.h"
 #include "gameclock.h"
 #include "inputevent.h"
+#include "lock.h"
+#include "recording.h"
 #include "timedinput.h"
 #include "worldreport.h"
 
@@ -25,7 +27,9 @@ constexpr unsigned defaultSeed = 1;
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world] [SCRIPT]\n"
+    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world]\n"
+    "                     [--fail-on-error] [SCRIPT]\n"
+    "       zendrik-level [--content DIR] [--no-world] [--fail-on-error] --replay FILE\n"
     "       zendrik-level --help\n"
     "\n"
     "Plays the level in the content folder DIR (default: the working directory)\n"
@@ -46,17 +50,26 @@ const char* const usageText =
     "RCONTROL, ALT, LEFT, RIGHT, UP, DOWN; X and Y are screen pixels of the\n"
     "800x600 view. The game walks with A and D, jumps with W, reloads with R.\n"
     "\n"
+    "--replay FILE plays a recording made by zendrik --record in the content it\n"
+    "was made in: its seed, its input and its frames, then prints the world's\n"
+    "digest, the line the game in the window printed at its end.\n"
+    "\n"
     "Exit status: 0 after endgame or N frames, 1 when the script failed to load\n"
     "or stopped on an error (the run still goes on and prints the world),\n"
-    "2 for a wrong command line or input file.\n";
+    "2 for a wrong command line, input file or recording (nothing is played).\n"
+    "With --fail-on-error, also 1 when the level printed any other error or\n"
+    "warning line: a map, picture, role or sound that is missing or does not load.\n";
 
 struct Options {
   std::string content = ".";
   std::string script;
   std::string input;
+  std::string replay;
+  bool timed = false;  // --frames, --seed or --input, which a recording brings along
   long long frames = defaultFrames;
   unsigned seed = defaultSeed;
   bool world = true;
+  bool failOnError = false;
   bool help = false;
 };
 
@@ -77,22 +90,29 @@ std::optional<long long> count(const std::string& text, long long most) {
 std::string readOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    const bool takesValue = word == "--content" || word == "--frames" || word == "--seed" || word == "--input";
+    const bool takesValue =
+        word == "--content" || word == "--frames" || word == "--seed" || word == "--input" || word == "--replay";
     if (takesValue && i + 1 == argc) return word + " needs a value";
     if (word == "--content") {
       options.content = argv[++i];
     } else if (word == "--input") {
       options.input = argv[++i];
+      options.timed = true;
+    } else if (word == "--replay") {
+      options.replay = argv[++i];
     } else if (word == "--frames" || word == "--seed") {
       const std::string value = argv[++i];
       std::optional<long long> n = count(value, word == "--seed" ? 4294967295LL : 1000000000LL);
       if (!n) return word + " wants a whole number, not " + value;
+      options.timed = true;
       if (word == "--frames")
         options.frames = *n;
       else
         options.seed = static_cast<unsigned>(*n);
     } else if (word == "--no-world") {
       options.world = false;
+    } else if (word == "--fail-on-error") {
+      options.failOnError = true;
     } else if (word == "--help") {
       options.help = true;
     } else if (word.size() > 1 && word[0] == '-') {
@@ -103,6 +123,8 @@ std::string readOptions(int argc, char** argv, Options& options) {
       options.script = word;
     }
   }
+  if (!options.replay.empty() && (options.timed || !options.script.empty()))
+    return "--replay plays the content's own script with the recording's seed, input and frames";
   return "";
 }
 
@@ -122,10 +144,13 @@ std::optional<InputFile> readInput(const std::string& file) {
 }
 
 // The script thread takes its turn on each frame's game time before the frame
-// is played; the frame then polls the input made for it.
-ZendrikLevel::RunSummary play(Zendrik::Game& game, const Options& options) {
-  while (game.getFrame() < options.frames && game.isRunning()) {
+// is played; the frame then polls the input made for it. The turn after the
+// last frame is given too: a game that its script ended there, as the
+// recorded one did, ends so again.
+Zendrik::RunSummary play(Zendrik::Game& game, const Options& options) {
+  while (game.isRunning()) {
     if (!game.playTurn(Zendrik::ScriptSystem::turnPatience) || !game.isRunning()) break;
+    if (game.getFrame() >= options.frames) break;
     game.playFrame(Zendrik::GameClock::framesPerSecond);
   }
   return {game.getFrame(), !game.isRunning()};
@@ -145,6 +170,18 @@ int main(int argc, char** argv) {
   }
   std::optional<InputFile> input = readInput(options.input);
   if (!input) return usageStatus;
+  std::optional<Zendrik::RecordingRead> replay;
+  if (!options.replay.empty()) {
+    replay = Zendrik::loadRecording(options.replay, options.content);
+    if (!replay->problem.empty()) {
+      std::fprintf(stderr, "zendrik-level: %s\n", replay->problem.c_str());
+      return usageStatus;
+    }
+    input->events = replay->recording.events;
+    options.seed = replay->recording.seed;
+    options.frames = replay->recording.frames;
+  }
+
   const std::string script = options.script.empty() ? Zendrik::ScriptSystem::mainScript : fromCall(options.script);
   std::error_code entered;
   std::filesystem::current_path(options.content, entered);
@@ -156,11 +193,13 @@ int main(int argc, char** argv) {
     std::printf("Failed to create the memory page\n");
     return EXIT_FAILURE;
   }
-  Zendrik::TimedInput source(input->events);
+  Zendrik::TimedInput source(input->events, replay ? Zendrik::TimedInput::KeepRecorded : Zendrik::TimedInput::FollowCrosshair);
   game.getInputSystem().setSource(source);
-  ZendrikLevel::RunSummary run = play(game, options);
+  Zendrik::RunSummary run = play(game, options);
   game.finishLevel();
-  if (options.world) std::fputs(ZendrikLevel::worldReport(game, run).c_str(), stdout);
+  if (replay) std::fputs(Zendrik::worldDigestLine(game, run).c_str(), stdout);
+  if (options.world) std::fputs(Zendrik::worldReport(game, run).c_str(), stdout);
   std::fflush(stdout);
-  return game.getScriptSystem().hasFailed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  const bool failed = game.getScriptSystem().hasFailed() || (options.failOnError && Zendrik::problemCount() > 0);
+  return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }
