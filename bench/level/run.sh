@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How much faster than real time zendrik-level plays the demo's first encounter
-# (the intro, the walk to the trigger, the fight and the robot's reward, 7000 frames: the run of
-# its level test), as game time simulated over wall time.
+# (the title, the intro, the walk to the trigger, the fight and the robot's
+# reward, 8100 frames: the run of its level test), as game time simulated over
+# wall time.
 # Usage: bench/level/run.sh [BUILD_FOLDER]      (default: build; needs bc)
 # Runs it $RUNS times (default 10) and reports the median wall time of a whole
 # run, start-up and content loading included. Every run must print the same
@@ -12,7 +13,7 @@ build=${1:-$here/../../build}
 level=$build/tools/level/zendrik-level
 content=$build/demo
 input=$here/../../tests/level/demo/encounter1.input
-frames=7000
+frames=8100
 runs=${RUNS:-10}
 for tool in "$level" bc; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }

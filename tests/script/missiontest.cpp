@@ -457,7 +457,8 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   const std::set<int> backdrop = backdropColours(content.path());
   // A shirt's colour in the sky would be a fighter to the player.
   for (auto shirt : {raiderShirt, heroShirt})
-    ASSERT_EQ(backdrop.count(shirt.r << 16 | shirt.g << 8 | shirt.b), 0u) << shirt.r << "," << shirt.g << "," << shirt.b;
+    ASSERT_EQ(backdrop.count(shirt.r << 16 | shirt.g << 8 | shirt.b), 0u)
+        << shirt.r << "," << shirt.g << "," << shirt.b;
   MissionPlayer player(game, backdrop, started);
   player.fightWith("2");
   ASSERT_TRUE(player.playUntil("Encounter 1 begins\n", deadline)) << game.output();

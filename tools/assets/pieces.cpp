@@ -144,7 +144,7 @@ BITMAP* wall(int h) {
 
 constexpr int skyWidth = 400;
 constexpr int skyHeight = 520;
-constexpr int rangeWidth = 800;  // the screen's width: one tile never shows its own seam twice
+constexpr int rangeWidth = 800;  // the screen's width, so that no screen shows one tile twice
 constexpr float pi = 3.14159265f;
 
 struct Palette {
@@ -230,7 +230,8 @@ BITMAP* skyline(int h, int lowest, int highest, Colour colour, Colour lit, float
     if (chance(engine) < 0.3f) vline(bmp, x + w / 3, top - 18, top, colour.value());  // an aerial
     for (int wy = top + 6; wy < h - 8; wy += 9)
       for (int wx = x + 5; wx < x + w - 7; wx += 8)
-        if (chance(engine) < litShare) rectfill(bmp, wx, wy, wx + 2, wy + 3, mix(lit, colour, chance(engine) * 0.5f).value());
+        if (chance(engine) < litShare)
+          rectfill(bmp, wx, wy, wx + 2, wy + 3, mix(lit, colour, chance(engine) * 0.5f).value());
     x += w;
   }
   return bmp;
@@ -239,20 +240,22 @@ BITMAP* skyline(int h, int lowest, int highest, Colour colour, Colour lit, float
 BITMAP* nightCity() { return skyline(200, 60, 180, night.far, {214, 196, 130}, 0.12f, 21); }
 BITMAP* nightDocks() {
   BITMAP* bmp = skyline(110, 30, 80, night.near, {236, 170, 90}, 0.05f, 22);
-  // A crane over the sheds, the yard's landmark.
-  const int x = 520, top = 0;
-  rectfill(bmp, x, top + 10, x + 5, bmp->h - 1, night.near.value());
-  rectfill(bmp, x - 120, top + 10, x + 60, top + 14, night.near.value());
-  for (int i = x - 116; i < x + 56; i += 12) line(bmp, i, top + 14, i + 6, top + 10, night.near.value());
-  vline(bmp, x - 90, top + 15, top + 46, night.near.value());
-  rectfill(bmp, x - 96, top + 46, x - 84, top + 54, night.near.value());
+  // A crane over the sheds, the yard's landmark: mast, jib with its lattice,
+  // and a load on its cable.
+  const int mast = 520, steel = night.near.value();
+  rectfill(bmp, mast, 10, mast + 5, bmp->h - 1, steel);
+  rectfill(bmp, mast - 120, 10, mast + 60, 14, steel);
+  for (int x = mast - 116; x < mast + 56; x += 12) line(bmp, x, 14, x + 6, 10, steel);
+  vline(bmp, mast - 90, 15, 46, steel);
+  rectfill(bmp, mast - 96, 46, mast - 84, 54, steel);
   return bmp;
 }
 
 // A low sun, and a moon: each placed once on its map, behind the far range.
 BITMAP* heavenlyBody(int radius, Colour light, Colour shade, bool craters) {
   BITMAP* bmp = transparentBitmap(2 * radius + 1, 2 * radius + 1);
-  for (int r = radius; r > 0; --r) circlefill(bmp, radius, radius, r, mix(light, shade, float(r) / radius * 0.6f).value());
+  for (int r = radius; r > 0; --r)
+    circlefill(bmp, radius, radius, r, mix(light, shade, float(r) / radius * 0.6f).value());
   if (craters)
     for (auto [cx, cy, cr] : std::vector<std::array<int, 3>>{{-8, -6, 5}, {7, 4, 4}, {-2, 10, 3}})
       circlefill(bmp, radius + cx, radius + cy, cr, mix(light, shade, 0.7f).value());
