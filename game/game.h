@@ -41,6 +41,14 @@ struct FrameStatus {
   int centralY = 0;
 };
 
+// The main player's kills and headshots over the whole run, whichever fighter
+// was the main player at the time: a mission's result outlives the heroes a
+// fall or a new map replaces.
+struct KillTally {
+  int kills = 0;
+  int headshots = 0;
+};
+
 // The one game: owns every subsystem, opens the window and runs the main loop.
 class Game {
  public:
@@ -103,6 +111,12 @@ class Game {
   Player* getPlayer(int id);
   void addPlayer(Player* p);
   bool loadMap(const char* file);
+  // The part of a load that changes the world, from a map read beforehand
+  // and its pieces' pictures; the game lock is held.
+  bool applyMap(const MapFile& map, BitmapCache& pictures);
+  // Counts a kill made by `killer` in the tally when it is the main player.
+  void creditKill(const Player& killer, bool headshot);
+  KillTally getKillTally() const { return killTally; }
 
   bool isRunning() const { return !end; }
   void endGame() { end = true; }
@@ -124,7 +138,7 @@ class Game {
   void gameLoop();
   void awaitNextFrame(FrameClock& clock);
   void clearWorld();
-  void buildWorld(const MapFile& map);
+  void buildWorld(const MapFile& map, BitmapCache& pictures);
   void drawInterface(BITMAP* buffer);
   FrameStatus takeStatus();
 
@@ -152,6 +166,7 @@ class Game {
   InfoBar infoBar;
   std::vector<Player*> players;
   Player* mainPlayer = nullptr;
+  KillTally killTally;
   std::atomic<bool> end{false};
   long long frame = 0;
   long long frameLimit = -1;  // none

@@ -3,8 +3,10 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "aiplayer.h"
+#include "contentfolder.h"
 #include "game.h"
 #include "gameclock.h"
 #include "grenade.h"
@@ -60,14 +62,20 @@ void withObject(ScriptStack& stack, int count, int wanted, Act act) {
 // ---------------------------------------------------------------- boxes, commands, maps
 
 void message(ScriptStack& stack, VorbicVariable&, int count) {
-  allegro_message("%s", printable(joinedText(stack, count)).c_str());
+  showScriptMessage(printable(joinedText(stack, count)));
 }
 
+// The file is read and its pictures decoded without the lock: a file that
+// blocks (a pipe, a slow disk) holds up the script only, and the game, its
+// Escape and its close button run on.
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
-  if (file == nullptr) return;
+  if (file == nullptr || !acceptContentPath("loadMap", file->getString(), "")) return;
+  const MapFile map = readMapFileAt(file->getString());
+  BitmapCache pictures;
+  preloadPictures(map, pictures);
   GameWork work;
-  if (game->loadMap(file->getString().c_str())) fighterLimitTold = false;
+  if (game->applyMap(map, pictures)) fighterLimitTold = false;
 }
 
 // ---------------------------------------------------------------- fighters
@@ -76,11 +84,14 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPlayer));
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
+  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/")) return;
   GameWork work;
   if (game->getPlayers().size() >= mostFighters) {
-    if (!fighterLimitTold)
+    if (!fighterLimitTold) {
       std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
                   mostFighters);
+      countProblem();
+    }
     fighterLimitTold = true;
     return;
   }
@@ -198,6 +209,24 @@ void playerY(ScriptStack& stack, VorbicVariable& result, int count) {
              [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
 }
 
+// ---------------------------------------------------------------- the mission's result
+
+// Game time, so that a mission timed in the level runner reads the same in
+// every run.
+void gameTime(ScriptStack&, VorbicVariable& result, int) {
+  result.setInteger(static_cast<int>(std::min<long long>(GameClock::milliseconds(), INT_MAX)));
+}
+
+void killCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().kills);
+}
+
+void headshotCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().headshots);
+}
+
 // ---------------------------------------------------------------- speech, robot, control
 
 // Shows the speech box pointing at (x, y); the game lock is held. The box
@@ -271,10 +300,11 @@ int placePresent(PresentBox* box, int x, int y) {
 
 void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPresent));
-  if (a == nullptr) return;
-  GameWork work;
+  if (a == nullptr || !acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
+  // Read before the lock is taken: nobody else sees the box until it is placed.
   auto* box = new PresentBox;
   box->loadImage(("image/object/" + a[0].getString() + ".bmp").c_str());
+  GameWork work;
   result.setInteger(placePresent(box, position(a[1]), position(a[2])));
 }
 
@@ -320,7 +350,8 @@ constexpr VorbicHostFunction hostFunctions[] = {
     showObject,      setPlayerHealth, fadeIn,      fadeOut,      delay,        endgame,
     addPlayerWeapon, switchWeapon,   playerDoAim,  playerDoFire, playerDoMove, playerDoStop,
     say,             robotSay,       waitForPlayerAction, showRobot, lockControl, addPresent,
-    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,
+    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,      gameTime,
+    killCount,       headshotCount,
 };
 static_assert(sizeof hostFunctions / sizeof hostFunctions[0] == BuiltinCount, "one host function per script name");
 

@@ -258,6 +258,7 @@ void Player::hitBy(Player* attacker, int x, int y, const Vector& dir) {
   if (!wasAlive || isAlive() || attacker == nullptr) return;
   attacker->addKills();
   if (headshot) attacker->addHeadshots();
+  Game::getInstance().creditKill(*attacker, headshot);
 }
 
 void Player::loseBelowTheMap() {

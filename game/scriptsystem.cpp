@@ -6,6 +6,7 @@
 #include "gamebuiltins.h"
 #include "gameclock.h"
 #include "lock.h"
+#include "shellcommand.h"
 
 namespace Zendrik {
 
@@ -98,7 +99,7 @@ void ScriptSystem::handleEvent(VorbicScript& engine, const ScriptEvent& event) {
   try {
     engine.invokeFunction(name, handlerArguments);
   } catch (const VorbicRuntimeException& e) {
-    std::printf("%s(%d): %s : %s\n", e.getFunction().c_str(), e.getLine(), e.getError().c_str(),
+    std::printf("%s(%s): %s : %s\n", e.getFunction().c_str(), e.place().c_str(), e.getError().c_str(),
                 e.getDetail().c_str());
     failed = true;
   }
@@ -214,7 +215,10 @@ bool ScriptSystem::stop() {
     stopping = true;
     stateChanged.notify_all();
   }
+  // A command of `system` ends with the game, and the script waiting for it goes on.
+  ShellCommand::endAll(SIGTERM);
   if (!waitForEnd(begun + stopGrace)) {
+    ShellCommand::endAll(SIGKILL);
     script.requestStop();
     if (!waitForEnd(begun + stopPatience)) return false;
   }

@@ -27,9 +27,9 @@ void ScriptTest::freshWorld() {
 void ScriptTest::TearDown() {
   join();
   delete script;
-  destroy_bitmap(page);
   pressFire(false);
   stepFrame();
+  destroy_bitmap(page);
   game().getInputSystem().setSource(*devices);
 }
 

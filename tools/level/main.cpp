@@ -13,6 +13,7 @@
 #include "game.h"
 #include "gameclock.h"
 #include "inputevent.h"
+#include "lock.h"
 #include "recording.h"
 #include "timedinput.h"
 #include "worldreport.h"
@@ -26,8 +27,9 @@ constexpr unsigned defaultSeed = 1;
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world] [SCRIPT]\n"
-    "       zendrik-level [--content DIR] [--no-world] --replay FILE\n"
+    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world]\n"
+    "                     [--fail-on-error] [SCRIPT]\n"
+    "       zendrik-level [--content DIR] [--no-world] [--fail-on-error] --replay FILE\n"
     "       zendrik-level --help\n"
     "\n"
     "Plays the level in the content folder DIR (default: the working directory)\n"
@@ -54,7 +56,9 @@ const char* const usageText =
     "\n"
     "Exit status: 0 after endgame or N frames, 1 when the script failed to load\n"
     "or stopped on an error (the run still goes on and prints the world),\n"
-    "2 for a wrong command line, input file or recording (nothing is played).\n";
+    "2 for a wrong command line, input file or recording (nothing is played).\n"
+    "With --fail-on-error, also 1 when the level printed any other error or\n"
+    "warning line: a map, picture, role or sound that is missing or does not load.\n";
 
 struct Options {
   std::string content = ".";
@@ -65,6 +69,7 @@ struct Options {
   long long frames = defaultFrames;
   unsigned seed = defaultSeed;
   bool world = true;
+  bool failOnError = false;
   bool help = false;
 };
 
@@ -106,6 +111,8 @@ std::string readOptions(int argc, char** argv, Options& options) {
         options.seed = static_cast<unsigned>(*n);
     } else if (word == "--no-world") {
       options.world = false;
+    } else if (word == "--fail-on-error") {
+      options.failOnError = true;
     } else if (word == "--help") {
       options.help = true;
     } else if (word.size() > 1 && word[0] == '-') {
@@ -193,5 +200,6 @@ int main(int argc, char** argv) {
   if (replay) std::fputs(Zendrik::worldDigestLine(game, run).c_str(), stdout);
   if (options.world) std::fputs(Zendrik::worldReport(game, run).c_str(), stdout);
   std::fflush(stdout);
-  return game.getScriptSystem().hasFailed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  const bool failed = game.getScriptSystem().hasFailed() || (options.failOnError && Zendrik::problemCount() > 0);
+  return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

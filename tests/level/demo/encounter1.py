@@ -6,10 +6,11 @@ The second form first finds the frame at which the intro ends by playing the
 level with zendrik-level (LEVEL) in the content folder CONTENT.
 
 Made by trying it out with zendrik-level (seed 1) and reading the world it
-prints at chosen frames (--frames N): the intro hands control back and the
-robot's lessons end at frame 2310; the hero then walks east from x 380,
-jumping over the sandbags and the crates, and reaches the hidden trigger at
-x 900 at about frame 2590. The speech that follows swallows the walk, so D is
+prints at chosen frames (--frames N): the title card, left alone, begins the
+mission on its own after three spells of its speech box; the intro hands
+control back and the robot's lessons end at frame 3714; the hero then walks
+east from x 380, jumping over the sandbags and the crates, and reaches the
+hidden trigger at x 900 at about frame 4000. The speech that follows swallows the walk, so D is
 let go and pressed again once a click has closed it. The hero jumps onto the
 low wall at x 1180 and shoots from there, aiming at the top of each raider's
 box (more damage there), reloading after each clip. If the map or the intro
@@ -20,7 +21,7 @@ again, and check the run; if the map changes, the frames below must move.
 import subprocess
 import sys
 
-INTRO_ENDS = 2320        # frame: control is the player's, no speech up
+INTRO_ENDS = 3724        # frame: control is the player's, no speech up
 INTRO_LAST_LINE = "Encounter 1: walk east past the crates"
 TRIGGER_AFTER_INTRO = 280  # frames from the walk's start to the "Contact!" speech
 SHOT_PACE = 16           # frames between clicks; the pistol's pace is 15
