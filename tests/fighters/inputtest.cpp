@@ -134,11 +134,11 @@ TEST_F(InputTest, AMoveAndAClickInOneFrameAimBeforeTheyFire) {
   EXPECT_TRUE(takeQueued().empty());
 }
 
-// Packed into one int, x below 0 or y beyond 65535 came out elsewhere:
-// (-5, 100) as (-1, 100), (100, -5) as (100, 65531), (70000, 70000) as (70001, 4464).
+// Packed into one int, a y below 0 or either beyond 65535 came out elsewhere:
+// (100, -5) as (-1, 65531), (70000, 300) as (4464, 300), (300, 70000) as (301, 4464).
 TEST_F(InputTest, TheAimCarriesThePointerWholeAtAnyCoordinates) {
   mainFighter();
-  for (auto [x, y] : {std::pair{-5, 100}, {100, -5}, {-32768, -40000}, {70000, 70000}, {2147483647, -2147483647}}) {
+  for (auto [x, y] : {std::pair{-5, 100}, {100, -5}, {-40000, -100}, {70000, 300}, {300, 70000}, {2147483647, -2147483647}}) {
     input.setPointer(x, y);
     poll();
     EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AimAction, false, x, y}})) << x << ", " << y;

@@ -23,7 +23,7 @@ const std::string fightLevel =
     "HERO = addPlayer(0, 7, \"soldier\", \"Hero\", 300, 400)\n"
     "showObject HERO\naddPlayerWeapon HERO, 2, 60\nswitchWeapon HERO, 2\n"
     "FOE = addPlayer(1, 12, \"raider\", \"Foe\", 700, 400)\n"
-    "showObject FOE\naddPlayerWeapon FOE, 1, 60\nswitchWeapon FOE, 1\nsetPlayerAIMode FOE, 1\n"
+    "showObject FOE\naddPlayerWeapon FOE, 1, 60\nswitchWeapon FOE, 1\n"
     "fadeIn\n"
     "DO\ndelay 500\nprint \"hero \", playerX(HERO), \" foe \", playerX(FOE), \"\\n\"\nLOOP\n"
     "END FUNCTION\n"

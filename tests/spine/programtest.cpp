@@ -44,6 +44,21 @@ TEST(Program, AWrongCommandLineIsRefusedWithItsUsage) {
   }
 }
 
+// The script takes its turn before each frame; one that never ends holds the
+// frames back a second, then runs on beside them.
+TEST(Program, AScriptThatNeverWaitsHoldsTheFramesOnlyASecond) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  writeTextFile(content.file("script/main.fb"), "FUNCTION Main()\nprint \"looping\\n\"\nWHILE 1\nWEND\nEND FUNCTION\n");
+  GameProcess game(content.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.output() << game.errors();
+  EXPECT_TRUE(game.waitForOutput("looping\nThe script ran 1 s of wall time without waiting for the game\n"))
+      << game.output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(game.waitForExit(std::chrono::milliseconds(0))) << game.output();
+  game.tapKey("Escape");
+  EXPECT_EQ(game.waitForExit(), 0) << game.output();
+}
+
 TEST(Program, TheCloseButtonEndsItLikeEscape) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
   GameProcess game(content.path());

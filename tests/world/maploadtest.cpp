@@ -4,6 +4,7 @@
 #include <string>
 
 #include "player.h"
+#include "timedinput.h"
 #include "worldfixture.h"
 
 namespace {
@@ -96,7 +97,16 @@ TEST_F(MapLoadTest, SecondMapWipesTheFirst) {
   auto* fighter = new Zendrik::Player;
   game().addPlayer(fighter);
   game().setMainPlayer(fighter);
-  game().getEventSystem().addEvent(Event{fighter->getPlayerId(), JumpAction, true});
+  Zendrik::InputSystem& input = game().getInputSystem();
+  Zendrik::InputSource& devices = input.getSource();
+  Zendrik::TimedInput jump;
+  input.setSource(jump);
+  jump.setKey(KEY_W, true);
+  input.doInput(game().getFrame());
+  ASSERT_EQ(game().getEventSystem().getEventCount(), 1);
+  jump.setKey(KEY_W, false);
+  input.doInput(game().getFrame());
+  input.setSource(devices);
   Zendrik::Dialog& dialog = game().getDialog();
   dialog.setDelay(100).show();
   for (int tick = 0; tick < 30; ++tick) dialog.move();  // the box refuses to hide sooner
