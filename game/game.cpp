@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "contentfolder.h"
 #include "frameclock.h"
 #include "gameclock.h"
+#include "librarystart.h"
 #include "lock.h"
 #include "player.h"
 #include "robot.h"
@@ -34,10 +35,8 @@ void endOnCloseButton() { DeviceInput::pressCloseButton(); }
   std::_Exit(EXIT_SUCCESS);
 }
 
-void requireLibrary(int status) {
-  if (status == 0) return;
-  std::printf("%s\n", allegro_error);
-  std::printf("Zendrik cannot start: the game library could not be initialised.\n");
+[[noreturn]] void cannotStart(const std::string& message) {
+  std::printf("%s\n", message.c_str());
   std::fflush(stdout);
   std::exit(EXIT_FAILURE);
 }
@@ -51,7 +50,11 @@ void printMessage(const char* text) {
 }  // namespace
 
 Game::Game() {
-  requireLibrary(allegro_init());
+  reportMissingContent();
+  if (!startLibraryOnDisplay()) {
+    const char* display = std::getenv("DISPLAY");
+    cannotStart(libraryFailureMessage(display, findDisplayServer(display), allegro_error));
+  }
   deferMessagesDuringGameWork();
   install_timer();
   inputSystem.initialize();
@@ -62,7 +65,7 @@ Game::Game() {
 // The library's timer cannot be installed on the SYSTEM_NONE driver (it
 // crashes), and nothing here needs it: the runner paces nothing.
 Game::Game(WithoutDisplay) {
-  requireLibrary(install_allegro(SYSTEM_NONE, &errno, atexit));
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) cannotStart(libraryFailure);
   set_color_depth(32);
   system_driver->message = printMessage;
   deferMessagesDuringGameWork();
@@ -154,9 +157,10 @@ void Game::createRobot() {
 void Game::gameLoop() {
   FrameClock clock;
   awaitNextFrame(clock);
-  while (!end && frame != frameLimit) {
+  while (!end) {
     playTurn(ScriptSystem::windowTurnPatience);
-    if (!end) playFrame(clock.countFrame());
+    if (end || frame == frameLimit) break;
+    playFrame(clock.countFrame());
     awaitNextFrame(clock);
   }
   inputSystem.finishRecording(frame);
@@ -251,7 +255,7 @@ int colourComponent(int c) { return std::clamp(c, 0, 255); }
 Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
   Object* piece = new Object;
   piece->setX(record.x).setY(record.y).setLayer(static_cast<MapLayer>(record.layer));
-  piece->loadImage(("image/object/" + record.name).c_str(), pictures);
+  piece->loadImage(piecePicture(record).c_str(), pictures);
   piece->setCollidable(record.type == SolidPiece).show();
   return piece;
 }
@@ -261,20 +265,19 @@ Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
 // is not a map leaves the world as it was. A damaged piece list keeps the
 // pieces read before the damage.
 bool Game::loadMap(const char* file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::printf("Cannot open map file %s\n", file);
-    countProblem();
-    return false;
-  }
-  MapFile map = readMapFile(in, file);
+  const MapFile map = readMapFileAt(file);
+  BitmapCache pictures;
+  return applyMap(map, pictures);
+}
+
+bool Game::applyMap(const MapFile& map, BitmapCache& pictures) {
   if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
     std::printf("%s\n", map.problem.c_str());
     return false;
   }
   clearWorld();
-  buildWorld(map);
+  buildWorld(map, pictures);
   if (!map.problem.empty()) std::printf("%s\n", map.problem.c_str());
   return true;
 }
@@ -288,16 +291,14 @@ void Game::clearWorld() {
   mapSystem.setFollowObject(nullptr);
 }
 
-void Game::buildWorld(const MapFile& map) {
+void Game::buildWorld(const MapFile& map, BitmapCache& pictures) {
   const MapHeader& header = map.header;
   mapSystem.initialize(header.width, header.height);
   blockSystem.initialize(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
-  BitmapCache pictures;
   for (const PieceRecord& record : map.pieces)
-    if (record.type == SolidPiece || record.type == DecorationPiece)
-      objectSystem.addObject(createPiece(record, pictures));
+    if (isBuilt(record)) objectSystem.addObject(createPiece(record, pictures));
 }
 
 }  // namespace Zendrik

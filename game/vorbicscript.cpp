@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -500,17 +501,21 @@ std::string unescape(const std::string& literal) {
 
 // Reads a file up to its end, also one whose size is not known beforehand (a
 // pipe, a file under /proc), and up to its first NUL byte. Beyond the longest
-// script it stops, and the lexer reports the script as too long.
-bool readSource(const std::string& file, std::string& text) {
+// script it stops, and the lexer reports the script as too long. The result is
+// the system's error number, 0 when the file was read.
+int readSource(const std::string& file, std::string& text) {
+  errno = 0;
   const std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!stream) return false;
+  if (!stream) return errno != 0 ? errno : EIO;
   char buffer[16 << 10];
   size_t count;
   while (text.size() <= maxSourceBytes && (count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
     text.append(buffer, count);
   }
   text.resize(std::min(text.size(), text.find('\0')));
-  return !std::ferror(stream.get());  // a folder, for one, opens but cannot be read
+  // A folder, for one, opens but cannot be read.
+  if (std::ferror(stream.get())) return errno != 0 ? errno : EIO;
+  return 0;
 }
 
 }  // namespace
@@ -565,8 +570,9 @@ void VorbicScript::forgetScript() {
 bool VorbicScript::loadFile(const std::string& file) {
   try {
     std::string text;
-    if (!readSource(file, text)) {
-      setLastError("Failed to open file.", file, -1);
+    // The reason tells a missing file from one the player may not read.
+    if (const int error = readSource(file, text)) {
+      setLastError("Failed to open file.", file + ": " + std::strerror(error), -1);
       return false;
     }
     std::error_code error;
@@ -1536,7 +1542,9 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p, const VorbicToken& called, boo
   p->expression = function;
   p->name = function->name;
   const std::string* file = filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name;
-  callSites.push_back({file, p, &keepName(called.spelling())});
+  // Only a name not defined so far may need its spelling at this call, for an error.
+  const bool known = function->line != -1;
+  callSites.push_back({file, p, known ? &function->record->written : &keepName(called.spelling())});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {

@@ -381,7 +381,8 @@ class VorbicArena {
 
 // Where a call was written: the file as `load` was given it (empty for text
 // given to `parse`), kept by the engine, the call node, whose `sourceLine` is
-// the call's line, and the called name as the script spells it there.
+// the call's line, and the called name as the script spells it there (as its
+// definition spells it, for a function defined or built in before the call).
 struct VorbicCallSite {
   const std::string* file;
   const VorbicSyntaxNode* call;

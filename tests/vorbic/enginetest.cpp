@@ -95,9 +95,9 @@ TEST(VorbicScriptTest, ErrorTextFormats) {
   EXPECT_EQ(script.getLastCause(),
             "the text ends inside FUNCTION F: an END FUNCTION, END IF, END SELECT, NEXT, LOOP or WEND is missing");
   EXPECT_FALSE(script.load("/no/such/file.fb"));
-  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb: No such file or directory");
   EXPECT_TRUE(script.parse(""));
-  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb: No such file or directory");
 }
 
 TEST(VorbicScriptTest, LoadReadsFilesOfUnknownSize) {
@@ -106,7 +106,7 @@ TEST(VorbicScriptTest, LoadReadsFilesOfUnknownSize) {
   EXPECT_FALSE(script.load("/proc/self/status"));
   EXPECT_EQ(script.getLastError(), "At line 1 : unknown word : NAME");
   EXPECT_FALSE(script.load("/"));
-  EXPECT_EQ(script.getLastError(), "Failed to open file. : /");
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /: Is a directory");
 }
 
 // A function of `count` lines, each adding `terms` times the same operand.
