@@ -29,13 +29,13 @@ source "$here/common.sh"
 
 ratio() { echo "$1 / $2" | bc -l; }
 
-# spread VALUE...: the minimum, the median and the maximum.
-spread() {
-  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
-    END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%5.2f %5.2f %5.2f", v[1], m, v[NR] }'
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-median() { spread "$@" | awk '{ print $2 }'; }
+# spread VALUE...: the minimum, the median and the maximum.
+spread() { printf '%5.2f %5.2f %5.2f' "$(printf '%s\n' "$@" | sort -g | head -1)" "$(median "$@")" \
+  "$(printf '%s\n' "$@" | sort -g | tail -1)"; }
 
 echo "$runs rounds; times are medians of the $clock in seconds; each ratio's minimum, median and maximum"
 for ((b = 0; b < ${#builds[@]}; b++)); do echo "build $((b + 1)): ${builds[b]}"; done
