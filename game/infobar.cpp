@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bmpfile.h"
 #include "game.h"
 #include "player.h"
 #include "weapon.h"
@@ -33,16 +34,19 @@ InfoBar::~InfoBar() {
 
 void InfoBar::initialize() {
   bloodValue = defendValue = equipment = bulletCount = 0;
-  back = load_bitmap("./image/gui/back.bmp", nullptr);
-  defend = load_bitmap("./image/gui/defend.bmp", nullptr);
-  blood = load_bitmap("./image/gui/blood.bmp", nullptr);
-  gun = load_bitmap("./image/gui/gun.bmp", nullptr);
-  pistol = load_bitmap("./image/gui/pistol.bmp", nullptr);
-  grenade = load_bitmap("./image/gui/grenade.bmp", nullptr);
-  bullet = load_bitmap("./image/gui/bullet.bmp", nullptr);
+  back = loadPicture("./image/gui/back.bmp");
+  defend = loadPicture("./image/gui/defend.bmp");
+  blood = loadPicture("./image/gui/blood.bmp");
+  gun = loadPicture("./image/gui/gun.bmp");
+  pistol = loadPicture("./image/gui/pistol.bmp");
+  grenade = loadPicture("./image/gui/grenade.bmp");
+  bullet = loadPicture("./image/gui/bullet.bmp");
   for (BITMAP* image : {back, defend, blood, gun, pistol, grenade, bullet}) {
     if (image == nullptr) {
       allegro_message("Missing gui picture files.");
+      // The sounds may still be read beside the start: the exit must not
+      // shut the library down under them.
+      Game::getInstance().getSoundSystem().awaitLoading();
       std::exit(1);
     }
   }

@@ -27,9 +27,10 @@ void ScriptTest::freshWorld() {
 void ScriptTest::TearDown() {
   join();
   delete script;
-  destroy_bitmap(page);
   pressFire(false);
   stepFrame();
+  // Only now: the frame above is drawn on it.
+  destroy_bitmap(page);
   game().getInputSystem().setSource(*devices);
 }
 
