@@ -12,7 +12,7 @@ namespace Zendrik {
 // The pictures of the game's content are BMP files of 24 bits a pixel without
 // compression. The library reads them a byte at a time through its packed
 // file layer, about 25 ns a pixel; the maps' skies and hills made that most of
-// the start-up. Such files are read here whole and their rows copied straight
+// the start-up. Here such files are read a row at a time, each copied straight
 // into a bitmap of the window's 32 bits a pixel, to the same pixels. Every
 // other kind of file, and every other colour depth, is left to the library.
 
@@ -24,9 +24,10 @@ struct BmpLayout {
   std::size_t rowStride = 0;    // bytes from one stored row to the next
 };
 
-// The layout of `bytes` when they are a whole BMP file of the plain kind:
-// nothing for any other kind, or for a file that ends before its last row.
-std::optional<BmpLayout> readBmpLayout(const std::string& bytes);
+// The layout of a BMP file of the plain kind that begins with `header` and
+// holds `fileSize` bytes in all: nothing for any other kind, or for a file
+// that ends before its last row.
+std::optional<BmpLayout> readBmpLayout(const std::string& header, std::size_t fileSize);
 
 // The picture in `file` at the library's colour depth, exactly as the
 // library's load_bitmap gives it; null when it does not load.

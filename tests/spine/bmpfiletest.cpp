@@ -34,7 +34,7 @@ std::string plainBmp(int width, int height) {
 }  // namespace
 
 TEST(BmpFile, FindsTheRowsOfAPlainFile) {
-  const std::optional<Zendrik::BmpLayout> layout = Zendrik::readBmpLayout(plainBmp(3, 2));
+  const std::optional<Zendrik::BmpLayout> layout = Zendrik::readBmpLayout(plainBmp(3, 2), plainBmp(3, 2).size());
   ASSERT_TRUE(layout.has_value());
   EXPECT_EQ(layout->width, 3);
   EXPECT_EQ(layout->height, 2);
@@ -61,11 +61,11 @@ TEST(BmpFile, LeavesEveryOtherKindToTheLibrary) {
   for (const Case& c : cases) {
     std::string bytes = plainBmp(3, 2);
     putLittleEndian(bytes, c.at, c.value, c.width);
-    EXPECT_FALSE(Zendrik::readBmpLayout(bytes).has_value()) << c.what;
+    EXPECT_FALSE(Zendrik::readBmpLayout(bytes, bytes.size()).has_value()) << c.what;
   }
   const std::string whole = plainBmp(3, 2);
-  EXPECT_FALSE(Zendrik::readBmpLayout(whole.substr(0, whole.size() - 1)).has_value()) << "a row cut short";
-  EXPECT_FALSE(Zendrik::readBmpLayout(whole.substr(0, 30)).has_value()) << "a header cut short";
+  EXPECT_FALSE(Zendrik::readBmpLayout(whole, whole.size() - 1).has_value()) << "a row cut short";
+  EXPECT_FALSE(Zendrik::readBmpLayout(whole.substr(0, 30), 30).has_value()) << "a header cut short";
 }
 
 TEST(BmpFile, LoadsPicturesAsTheLibraryDoes) {
