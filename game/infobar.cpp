@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-#include "bmpfile.h"
+#include "bitmapcache.h"
 #include "game.h"
 #include "player.h"
 #include "weapon.h"
@@ -32,15 +34,22 @@ InfoBar::~InfoBar() {
   for (BITMAP* image : {blood, defend, gun, pistol, bullet, back, grenade, bar}) destroyIfAny(image);
 }
 
+// The pictures are decoded side by side: the level's script waits for them.
 void InfoBar::initialize() {
   bloodValue = defendValue = equipment = bulletCount = 0;
-  back = loadPicture("./image/gui/back.bmp");
-  defend = loadPicture("./image/gui/defend.bmp");
-  blood = loadPicture("./image/gui/blood.bmp");
-  gun = loadPicture("./image/gui/gun.bmp");
-  pistol = loadPicture("./image/gui/pistol.bmp");
-  grenade = loadPicture("./image/gui/grenade.bmp");
-  bullet = loadPicture("./image/gui/bullet.bmp");
+  const struct {
+    BITMAP** image;
+    std::string file;
+  } pictureFiles[] = {
+      {&back, "./image/gui/back.bmp"},       {&defend, "./image/gui/defend.bmp"}, {&blood, "./image/gui/blood.bmp"},
+      {&gun, "./image/gui/gun.bmp"},         {&pistol, "./image/gui/pistol.bmp"}, {&grenade, "./image/gui/grenade.bmp"},
+      {&bullet, "./image/gui/bullet.bmp"},
+  };
+  std::vector<std::string> files;
+  for (const auto& p : pictureFiles) files.push_back(p.file);
+  BitmapCache pictures;
+  pictures.decodeBeside(files);
+  for (const auto& p : pictureFiles) *p.image = pictures.load(p.file);
   for (BITMAP* image : {back, defend, blood, gun, pistol, grenade, bullet}) {
     if (image == nullptr) {
       allegro_message("Missing gui picture files.");

@@ -48,6 +48,12 @@ Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
 }  // namespace
 
 void Screen::darken(BITMAP* dest, int alpha) {
+  // What the blend below gives at full darkness, at the cost of a clear: the
+  // first frame of every fade-in is such a frame.
+  if (alpha == 255) {
+    clear_to_color(dest, 0);
+    return;
+  }
   const std::uint32_t weight = blendWeight(alpha);
   // The width is read once: a pixel written could otherwise be the bitmap's
   // own field, and the row would not be blended several pixels at once.
