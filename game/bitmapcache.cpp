@@ -12,42 +12,46 @@ namespace Zendrik {
 
 namespace {
 constexpr unsigned mostDecoders = 4;  // threads; the maps have a handful of large pictures
+
+BITMAP* decodeFile(const std::string& file) { return isWholeUtf8(file) ? loadPicture(file) : nullptr; }
 }  // namespace
+
+BitmapCache::~BitmapCache() {
+  for (auto& entry : pictures)
+    if (!entry.second.handedOut && entry.second.picture != nullptr) destroy_bitmap(entry.second.picture);
+}
 
 void BitmapCache::decodeBeside(const std::vector<std::string>& files) {
   std::vector<std::string> wanted;
   for (const std::string& file : files)
-    if (isWholeUtf8(file) && decoded.count(file) == 0 && std::find(wanted.begin(), wanted.end(), file) == wanted.end())
+    if (pictures.count(file) == 0 && std::find(wanted.begin(), wanted.end(), file) == wanted.end())
       wanted.push_back(file);
-  std::vector<BITMAP*> pictures(wanted.size(), nullptr);
+  std::vector<BITMAP*> decodedPictures(wanted.size(), nullptr);
   std::atomic<std::size_t> next{0};
   auto decode = [&] {
-    for (std::size_t i = next++; i < wanted.size(); i = next++) pictures[i] = loadPicture(wanted[i]);
+    for (std::size_t i = next++; i < wanted.size(); i = next++) decodedPictures[i] = decodeFile(wanted[i]);
   };
   std::vector<std::thread> decoders;
-  for (unsigned i = 1; i < std::min<std::size_t>(mostDecoders, wanted.size()); ++i) decoders.push_back(runBeside(decode));
+  for (std::size_t i = 1; i < std::min<std::size_t>(mostDecoders, wanted.size()); ++i)
+    decoders.push_back(runBeside(decode));
   decode();
   for (std::thread& decoder : decoders)
     if (decoder.joinable()) decoder.join();
-  for (std::size_t i = 0; i < wanted.size(); ++i)
-    if (pictures[i] != nullptr) decoded.emplace(wanted[i], Decoded{pictures[i], false});
+  for (std::size_t i = 0; i < wanted.size(); ++i) pictures[wanted[i]].picture = decodedPictures[i];
 }
 
-BitmapCache::~BitmapCache() {
-  for (auto& entry : decoded)
-    if (!entry.second.handedOut) destroy_bitmap(entry.second.picture);
+BitmapCache::Decoded& BitmapCache::decoded(const std::string& file) {
+  auto found = pictures.find(file);
+  if (found == pictures.end()) found = pictures.emplace(file, Decoded{decodeFile(file), false}).first;
+  return found->second;
 }
 
 BITMAP* BitmapCache::load(const std::string& file) {
-  auto found = decoded.find(file);
-  if (found == decoded.end()) {
-    BITMAP* picture = isWholeUtf8(file) ? loadPicture(file) : nullptr;
-    if (picture != nullptr) decoded.emplace(file, Decoded{picture, true});
-    return picture;
-  }
-  BITMAP* original = found->second.picture;
-  if (!found->second.handedOut) {
-    found->second.handedOut = true;
+  Decoded& entry = decoded(file);
+  BITMAP* original = entry.picture;
+  if (original == nullptr) return nullptr;
+  if (!entry.handedOut) {
+    entry.handedOut = true;
     return original;
   }
   BITMAP* copy = create_bitmap_ex(bitmap_color_depth(original), original->w, original->h);

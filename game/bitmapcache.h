@@ -13,9 +13,8 @@ namespace Zendrik {
 // one map: a map names the same ground picture many times, and copying a
 // decoded picture costs a fraction of reading the file. The first load of a
 // file hands out the decoded picture itself, later ones copies of it; each
-// belongs to its caller, and the first must keep its own until the batch ends,
-// as the pieces of a map being built do. A copy of every first use cost a
-// fifth of the demo's start-up.
+// belongs to its caller, and the first must keep its own until the batch
+// ends, as the pieces of a map being built do.
 class BitmapCache {
  public:
   BitmapCache() = default;
@@ -23,19 +22,22 @@ class BitmapCache {
   BitmapCache(const BitmapCache&) = delete;
   BitmapCache& operator=(const BitmapCache&) = delete;
 
-  // Decodes the files among `files` not decoded yet, several side by side:
-  // a map's sky and hills take most of its loading, and each file stands alone.
+  // Decodes the files among `files` not read yet, several side by side: a
+  // map's sky and hills take most of its loading, and each file stands alone.
   void decodeBeside(const std::vector<std::string>& files);
-  // A picture of `file` for the caller to destroy, or nullptr when the file
-  // does not load (then the next call tries the file again).
+  // A picture of `file` for the caller, or nullptr when the file does not
+  // load. Each file is read once a batch, also one that failed: a batch read
+  // beforehand then reads nothing more.
   BITMAP* load(const std::string& file);
 
  private:
   struct Decoded {
-    BITMAP* picture;
-    bool handedOut;  // until then the cache owns it
+    BITMAP* picture = nullptr;  // nullptr when the file did not load
+    bool handedOut = false;     // until then the cache owns the picture
   };
-  std::unordered_map<std::string, Decoded> decoded;
+  Decoded& decoded(const std::string& file);
+
+  std::unordered_map<std::string, Decoded> pictures;
 };
 
 }  // namespace Zendrik

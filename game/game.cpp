@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "contentfolder.h"
 #include "frameclock.h"
 #include "gameclock.h"
 #include "librarystart.h"
@@ -50,6 +50,7 @@ void printMessage(const char* text) {
 }  // namespace
 
 Game::Game() {
+  reportMissingContent();
   if (!startLibraryOnDisplay()) {
     const char* display = std::getenv("DISPLAY");
     cannotStart(libraryFailureMessage(display, findDisplayServer(display), allegro_error));
@@ -154,9 +155,10 @@ void Game::createRobot() {
 // the frame after it is the first that can show anything.
 void Game::gameLoop() {
   FrameClock clock;
-  while (!end && frame != frameLimit) {
+  while (!end) {
     playTurn(ScriptSystem::windowTurnPatience);
-    if (!end) playFrame(clock.countFrame());
+    if (end || frame == frameLimit) break;
+    playFrame(clock.countFrame());
     awaitNextFrame(clock);
   }
   inputSystem.finishRecording(frame);
@@ -248,14 +250,10 @@ void Game::lockControl() {
 namespace {
 int colourComponent(int c) { return std::clamp(c, 0, 255); }
 
-bool isPlaced(const PieceRecord& record) { return record.type == SolidPiece || record.type == DecorationPiece; }
-
-std::string pictureFile(const PieceRecord& record) { return "image/object/" + record.name; }
-
 Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
   Object* piece = new Object;
   piece->setX(record.x).setY(record.y).setLayer(static_cast<MapLayer>(record.layer));
-  piece->loadImage(pictureFile(record).c_str(), pictures);
+  piece->loadImage(piecePicture(record).c_str(), pictures);
   piece->setCollidable(record.type == SolidPiece).show();
   return piece;
 }
@@ -265,20 +263,19 @@ Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
 // is not a map leaves the world as it was. A damaged piece list keeps the
 // pieces read before the damage.
 bool Game::loadMap(const char* file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::printf("Cannot open map file %s\n", file);
-    countProblem();
-    return false;
-  }
-  MapFile map = readMapFile(in, file);
+  const MapFile map = readMapFileAt(file);
+  BitmapCache pictures;
+  return applyMap(map, pictures);
+}
+
+bool Game::applyMap(const MapFile& map, BitmapCache& pictures) {
   if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
     std::printf("%s\n", map.problem.c_str());
     return false;
   }
   clearWorld();
-  buildWorld(map);
+  buildWorld(map, pictures);
   if (!map.problem.empty()) std::printf("%s\n", map.problem.c_str());
   return true;
 }
@@ -292,19 +289,14 @@ void Game::clearWorld() {
   mapSystem.setFollowObject(nullptr);
 }
 
-void Game::buildWorld(const MapFile& map) {
+void Game::buildWorld(const MapFile& map, BitmapCache& pictures) {
   const MapHeader& header = map.header;
   mapSystem.initialize(header.width, header.height);
   blockSystem.initialize(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
-  BitmapCache pictures;
-  std::vector<std::string> files;
   for (const PieceRecord& record : map.pieces)
-    if (isPlaced(record)) files.push_back(pictureFile(record));
-  pictures.decodeBeside(files);
-  for (const PieceRecord& record : map.pieces)
-    if (isPlaced(record)) objectSystem.addObject(createPiece(record, pictures));
+    if (isBuilt(record)) objectSystem.addObject(createPiece(record, pictures));
 }
 
 }  // namespace Zendrik

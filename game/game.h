@@ -75,7 +75,8 @@ class Game {
   void playFrame(int fps);
   // The frames played so far, which is the number of the next.
   long long getFrame() const { return frame; }
-  // A game played back stops after `frames` frames, where its recording ended.
+  // A game played back stops after `frames` frames and the script's turn
+  // after them, where its recording ended.
   void setFrameLimit(long long frames) { frameLimit = frames; }
   // The seed the random generator was last seeded with.
   unsigned getSeed() const { return seed; }
@@ -110,6 +111,9 @@ class Game {
   Player* getPlayer(int id);
   void addPlayer(Player* p);
   bool loadMap(const char* file);
+  // The part of a load that changes the world, from a map read beforehand
+  // and its pieces' pictures; the game lock is held.
+  bool applyMap(const MapFile& map, BitmapCache& pictures);
   // Counts a kill made by `killer` in the tally when it is the main player.
   void creditKill(const Player& killer, bool headshot);
   KillTally getKillTally() const { return killTally; }
@@ -134,7 +138,7 @@ class Game {
   void gameLoop();
   void awaitNextFrame(FrameClock& clock);
   void clearWorld();
-  void buildWorld(const MapFile& map);
+  void buildWorld(const MapFile& map, BitmapCache& pictures);
   void drawInterface(BITMAP* buffer);
   FrameStatus takeStatus();
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "aiplayer.h"
+#include "contentfolder.h"
 #include "game.h"
 #include "gameclock.h"
 #include "grenade.h"
@@ -64,11 +65,17 @@ void message(ScriptStack& stack, VorbicVariable&, int count) {
   showScriptMessage(printable(joinedText(stack, count)));
 }
 
+// The file is read and its pictures decoded without the lock: a file that
+// blocks (a pipe, a slow disk) holds up the script only, and the game, its
+// Escape and its close button run on.
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
-  if (file == nullptr) return;
+  if (file == nullptr || !acceptContentPath("loadMap", file->getString(), "")) return;
+  const MapFile map = readMapFileAt(file->getString());
+  BitmapCache pictures;
+  preloadPictures(map, pictures);
   GameWork work;
-  if (game->loadMap(file->getString().c_str())) fighterLimitTold = false;
+  if (game->applyMap(map, pictures)) fighterLimitTold = false;
 }
 
 // ---------------------------------------------------------------- fighters
@@ -77,11 +84,14 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPlayer));
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
+  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/")) return;
   GameWork work;
   if (game->getPlayers().size() >= mostFighters) {
-    if (!fighterLimitTold)
+    if (!fighterLimitTold) {
       std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
                   mostFighters);
+      countProblem();
+    }
     fighterLimitTold = true;
     return;
   }
@@ -290,10 +300,11 @@ int placePresent(PresentBox* box, int x, int y) {
 
 void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPresent));
-  if (a == nullptr) return;
-  GameWork work;
+  if (a == nullptr || !acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
+  // Read before the lock is taken: nobody else sees the box until it is placed.
   auto* box = new PresentBox;
   box->loadImage(("image/object/" + a[0].getString() + ".bmp").c_str());
+  GameWork work;
   result.setInteger(placePresent(box, position(a[1]), position(a[2])));
 }
 

@@ -6,6 +6,7 @@
 #include "gamebuiltins.h"
 #include "gameclock.h"
 #include "lock.h"
+#include "shellcommand.h"
 
 namespace Zendrik {
 
@@ -214,7 +215,10 @@ bool ScriptSystem::stop() {
     stopping = true;
     stateChanged.notify_all();
   }
+  // A command of `system` ends with the game, and the script waiting for it goes on.
+  ShellCommand::endAll(SIGTERM);
   if (!waitForEnd(begun + stopGrace)) {
+    ShellCommand::endAll(SIGKILL);
     script.requestStop();
     if (!waitForEnd(begun + stopPatience)) return false;
   }

@@ -30,9 +30,11 @@
 // Shutdown. `stop` is called once the main loop has ended. It wakes the
 // waits, lets the running script code go on for a short grace, so that plain
 // statements after `endgame` still run, then asks the engine to stop between
-// statements. A script stuck where nothing can reach it (a `system` command, a
-// message box) is given up within a second: `stop` then returns false and
-// leaves the thread alone, and the game leaves without freeing what it uses.
+// statements. The commands of `system` still running are ended with it, gently
+// and then, after the grace, for good. A script stuck where nothing can reach
+// it (a message box, a file that never opens) is given up within a second:
+// `stop` then returns false and leaves the thread alone, and the game leaves
+// without freeing what it uses.
 
 #ifndef ZENDRIK_SCRIPTSYSTEM_H
 #define ZENDRIK_SCRIPTSYSTEM_H

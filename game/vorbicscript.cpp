@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -500,17 +501,21 @@ std::string unescape(const std::string& literal) {
 
 // Reads a file up to its end, also one whose size is not known beforehand (a
 // pipe, a file under /proc), and up to its first NUL byte. Beyond the longest
-// script it stops, and the lexer reports the script as too long.
-bool readSource(const std::string& file, std::string& text) {
+// script it stops, and the lexer reports the script as too long. The result is
+// the system's error number, 0 when the file was read.
+int readSource(const std::string& file, std::string& text) {
+  errno = 0;
   const std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!stream) return false;
+  if (!stream) return errno != 0 ? errno : EIO;
   char buffer[16 << 10];
   size_t count;
   while (text.size() <= maxSourceBytes && (count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
     text.append(buffer, count);
   }
   text.resize(std::min(text.size(), text.find('\0')));
-  return !std::ferror(stream.get());  // a folder, for one, opens but cannot be read
+  // A folder, for one, opens but cannot be read.
+  if (std::ferror(stream.get())) return errno != 0 ? errno : EIO;
+  return 0;
 }
 
 }  // namespace
@@ -565,8 +570,9 @@ void VorbicScript::forgetScript() {
 bool VorbicScript::loadFile(const std::string& file) {
   try {
     std::string text;
-    if (!readSource(file, text)) {
-      setLastError("Failed to open file.", file, -1);
+    // The reason tells a missing file from one the player may not read.
+    if (const int error = readSource(file, text)) {
+      setLastError("Failed to open file.", file + ": " + std::strerror(error), -1);
       return false;
     }
     std::error_code error;
@@ -1536,7 +1542,9 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p, const VorbicToken& called, boo
   p->expression = function;
   p->name = function->name;
   const std::string* file = filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name;
-  callSites.push_back({file, p, &keepName(called.spelling())});
+  // Only a name not defined so far may need its spelling at this call, for an error.
+  const bool known = function->line != -1;
+  callSites.push_back({file, p, known ? &function->record->written : &keepName(called.spelling())});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {
@@ -1711,18 +1719,21 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
   auto entry = functions.find(name);
   VorbicVariable result;
   try {
-    invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result);
+    invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result, runtimeStack.size());
   } catch (const std::bad_alloc&) {
     throw VorbicRuntimeException(errorText::outOfMemory, name, name, 0);
   }
   return result;
 }
 
-// Calls `func` with the top `paraCount` values of the stack as its arguments; its value goes to `result`.
-void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result) {
+// Calls `func` with the top `paraCount` values of the stack as its arguments;
+// its value goes to `result`, and the stack is then cut to `keep` values, so
+// that a call's frame and its arguments go at once.
+void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result,
+                              size_t keep) {
   if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
   if (func->type == VorbicExternal) {
-    invokeHost(func, paraCount, result);
+    invokeHost(func, paraCount, result, keep);
     return;
   }
   if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
@@ -1735,7 +1746,7 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
   frameBase = entrySize - paraCount;
   ++callDepth;
   ScopeExit leave([&] {
-    runtimeStack.resize(entrySize);
+    runtimeStack.resize(keep);
     frameBase = callerBase;
     --callDepth;
   });
@@ -1746,11 +1757,10 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
   copyValue(result, getRuntimeVar(func));
 }
 
-void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result) {
+void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep) {
   result.type = TypeNone;
-  const size_t size = runtimeStack.size();
   func->record->host(runtimeStack, result, paraCount);
-  runtimeStack.resize(size);  // the frames below the arguments stay where they are
+  runtimeStack.resize(keep);  // the frames below the arguments stay where they are
 }
 
 void VorbicScript::checkRecursion(const std::string& name) {
@@ -1777,13 +1787,12 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
     }
   }
   try {
-    invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result);
+    invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result, base);
   } catch (VorbicRuntimeException& e) {
     // The errors of calling itself (too many arguments, too deep) lie on this call's line.
     if (e.getLine() == 0) e.locate(fileOf(p), p->sourceLine);
     throw;
   }
-  runtimeStack.resize(base);
   // A host function's text, or a copy of the global that a function returns, is new text.
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
 }
@@ -1862,34 +1871,19 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
 }
 
 // A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
-// increment `v = v + s`, read the counter once each; the increment runs here
-// without the dispatch of a statement, counted like one.
+// increment `v = v + s`, run natively as any condition and assignment do; the
+// increment runs here without the dispatch of a statement, counted like one.
 int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
   const VorbicNodeList& sentences = p->conditionTrue->sentences;
   VorbicSyntaxNode* increment = sentences.back();
   int state = ISContinue;
-  while (countingTestHolds(p->expression)) {
+  while (isTrue(p->expression)) {
     state = shouldStop() ? ISExitProgram : interpretSequence(sentences.front(), increment);
     if (state == ISContinue && shouldStop()) state = ISExitProgram;
-    if (state == ISContinue) countOn(increment);
+    if (state == ISContinue) assign(increment);
     if (state > ISExitSelect) break;
   }
   return state == ISExitLoop ? ISContinue : state;
-}
-
-[[gnu::always_inline]] inline bool VorbicScript::countingTestHolds(VorbicSyntaxNode* test) {
-  int holds;
-  return counterOperation(test, getRuntimeVar(test->left), holds) ? holds != 0 : isTrue(test);
-}
-
-[[gnu::always_inline]] inline void VorbicScript::countOn(VorbicSyntaxNode* increment) {
-  VorbicVariable& counter = getRuntimeVar(increment);
-  int next;
-  if (counterOperation(increment->expression, counter, next)) {
-    counter.setInteger(next);
-  } else {
-    assign(increment);
-  }
 }
 
 // The statements from `first` on, up to `stop` or the end of their list.
@@ -2052,10 +2046,11 @@ float floatResult(int operation, float l, float r) {
 }
 
 // The bytes that a value's text takes outside the value: short texts live inside it.
+const size_t inlineTextCapacity = std::string().capacity();
+
 size_t textBytes(const VorbicVariable& v) {
-  static const size_t inlineCapacity = std::string().capacity();
   const size_t capacity = v.stringValue.capacity();
-  return capacity > inlineCapacity ? capacity : 0;
+  return capacity > inlineTextCapacity ? capacity : 0;
 }
 
 VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
@@ -2129,13 +2124,19 @@ VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l
   return result;
 }
 
-// Stores the result of `l` op `r` in `out`, which may be one of the operands.
-void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r, VorbicVariable& out) {
+void combineValues(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r, VorbicVariable& out) {
+  copyValue(out, applyOperation(p, l, r));
+}
+
+// Stores the result of `l` op `r` in `out`, which may be one of the operands;
+// two integers, the commonest operands, without a call.
+[[gnu::always_inline]] inline void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r,
+                                           VorbicVariable& out) {
   int integer;
   if (l.type == TypeInteger && r.type == TypeInteger && integerResult(p, l.integerValue, r.integerValue, integer)) {
     out.setInteger(integer);
   } else {
-    copyValue(out, applyOperation(p, l, r));
+    combineValues(p, l, r, out);
   }
 }
 
@@ -2233,23 +2234,12 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // whose leaves all hold integers is computed natively, without value objects;
 // false once a leaf holds anything else, and the tree is then evaluated in
 // full. Leaves are visited in evaluation order, so the errors met on the way
-// are the ones that the full evaluation would raise. The top operation is
-// computed in place, which spares a counting loop's test and increment a call.
+// are the ones that the full evaluation would raise.
 [[gnu::always_inline]] inline bool VorbicScript::integerFastPath(VorbicSyntaxNode* p, int& out) {
   if (!p->callFree) return false;
   return p->type == VorbicEval ? p->native(*this, p, out) : integerValueOf(p, out);
 }
 
-// The operation of a counting loop's test or increment on its counter, whose
-// value the loop has at hand, natively while the counter is an integer; the
-// other operand takes the native path by the one choice above. False when
-// either is not an integer, and the loop then evaluates the node in full.
-[[gnu::always_inline]] inline bool VorbicScript::counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter,
-                                                                  int& out) {
-  int operand;
-  return counter.type == TypeInteger && integerFastPath(p->right, operand) &&
-         integerResult(p, counter.integerValue, operand, out);
-}
 
 [[gnu::always_inline]] inline bool VorbicScript::integerOperation(VorbicSyntaxNode* p, int& out) {
   int l;
@@ -2276,7 +2266,8 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 
 // An operation's native code is chosen by the operation and by where its
 // operands are, once both are known: a slot of the frame, a value that stays
-// in place (a global or a constant), or anything else.
+// in place (a global or a constant), or another operation, since a tree
+// without calls has no other nodes.
 namespace {
 enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, UnresolvedOperand };
 
@@ -2297,7 +2288,7 @@ template <int place>
     out = p->value->integerValue;
     return p->value->type == TypeInteger;
   } else {
-    return integerValueOf(p, out);
+    return p->native(*this, p, out);
   }
 }
 

@@ -381,7 +381,8 @@ class VorbicArena {
 
 // Where a call was written: the file as `load` was given it (empty for text
 // given to `parse`), kept by the engine, the call node, whose `sourceLine` is
-// the call's line, and the called name as the script spells it there.
+// the call's line, and the called name as the script spells it there (as its
+// definition spells it, for a function defined or built in before the call).
 struct VorbicCallSite {
   const std::string* file;
   const VorbicSyntaxNode* call;
@@ -500,8 +501,8 @@ class VorbicScript {
   void parseCALL(VorbicSyntaxNode* p, const VorbicToken& name, bool inExpression);
 
   // interpreter
-  void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result);
-  void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result);
+  void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
+  void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep);
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
   int interpret(VorbicSyntaxNode* p);
   int interpretLoop(VorbicSyntaxNode* p);
@@ -509,8 +510,6 @@ class VorbicScript {
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   int interpretCountingLoop(VorbicSyntaxNode* p);
-  bool countingTestHolds(VorbicSyntaxNode* test);
-  void countOn(VorbicSyntaxNode* increment);
   int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
   int interpretSequence(const VorbicNodeList& sentences);
   int interpretScope(VorbicSyntaxNode* scope);
@@ -524,7 +523,6 @@ class VorbicScript {
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
   bool integerFastPath(VorbicSyntaxNode* p, int& out);
-  bool counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter, int& out);
   bool integerOperation(VorbicSyntaxNode* p, int& out);
   bool integerValueOf(VorbicSyntaxNode* p, int& out);
   template <int place>

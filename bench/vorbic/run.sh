@@ -10,10 +10,12 @@
 # ratio of VorbicScript's time to Lua's and one of yabasic's to
 # VorbicScript's, and the script prints each ratio's minimum, median and
 # maximum over the rounds. Naming two builds, an old and a new one, measures
-# both against the same runs of the peers. A time is the processor time (user
-# and system) of one run, which other work on the machine disturbs less than
-# the wall time; other users of the machine still slow single runs by a good
-# part, so read the medians, and run it again when the spread is wide.
+# both against the same runs of the peers. A time is the processor time of one
+# run (common.sh says how it is taken), which other work on the machine
+# disturbs less than the wall time; other users of the machine still slow
+# single runs by a good part, so read the medians, and run it again when the
+# spread is wide. A run's time includes starting the program: some 4 ms for
+# `vorbic`, 2 ms for Lua.
 # $PROGRAMS (default all) names the programs to run, separated by spaces.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,22 +25,7 @@ runs=${RUNS:-11}
 for tool in "${builds[@]}" lua5.4 yabasic bc; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
-source "$here/programs.sh"
-timing=$(mktemp) output=$(mktemp)
-trap 'rm -f "$timing" "$output"' EXIT
-
-# seconds COMMAND...: runs the command once and prints its processor time; its
-# output must be the one the first build printed.
-seconds() {
-  local TIMEFORMAT='%3U %3S' times
-  { time "$@" >"$output"; } 2>"$timing"
-  if [[ $(<"$output") != "$expected" ]]; then
-    echo "$* printed '$(<"$output")', expected '$expected'" >&2
-    exit 1
-  fi
-  read -r -a times <"$timing"
-  echo "${times[0]} + ${times[1]}" | bc -l
-}
+source "$here/common.sh"
 
 ratio() { echo "$1 / $2" | bc -l; }
 
@@ -50,7 +37,7 @@ spread() {
 
 median() { spread "$@" | awk '{ print $2 }'; }
 
-echo "$runs rounds; times are medians in seconds; each ratio's minimum, median and maximum"
+echo "$runs rounds; times are medians of the $clock in seconds; each ratio's minimum, median and maximum"
 for ((b = 0; b < ${#builds[@]}; b++)); do echo "build $((b + 1)): ${builds[b]}"; done
 printf '%-10s %5s %7s %7s %7s   %-17s   %-17s\n' program build vorbic lua5.4 yabasic "vorbic/lua" "yabasic/vorbic"
 for program in $programs; do

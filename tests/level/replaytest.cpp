@@ -29,6 +29,12 @@ const std::string fightLevel =
     "END FUNCTION\n"
     "FUNCTION OnKill(id, x, y)\nprint \"down \", id, \" at \", x, \" \", y, \"\\n\"\nEND FUNCTION\n";
 
+// A hero who walks a little way east ends the level, by its script.
+const std::string walkLevel =
+    "DIM HERO\nFUNCTION Main()\nloadMap \"map/range.map\"\n"
+    "HERO = addPlayer(0, 7, \"soldier\", \"Hero\", 200, 400)\nshowObject HERO\nfadeIn\nprint \"walk east\\n\"\n"
+    "WHILE playerX(HERO) < 240\ndelay 100\nWEND\nprint \"arrived\\n\"\nfadeOut\nendgame\nEND FUNCTION\n";
+
 // What the level printed, without the window's own first line.
 std::string levelLines(const std::string& output) {
   const std::string first = "Starting Zendrik ...\n";
@@ -39,6 +45,16 @@ std::string lastLine(const std::string& text) {
   size_t end = text.find_last_not_of('\n');
   size_t start = text.rfind('\n', end);
   return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+// Plays the recording `file` of the game that printed `played` back without
+// a window and in the window.
+void expectTheSamePlayedBack(const ScopedContentDir& content, const std::string& file, const std::string& played) {
+  const std::string headless =
+      runCommand("'" ZENDRIK_LEVEL_BINARY "' --content '" + content.path() + "' --no-world --replay '" + file + "'");
+  EXPECT_EQ(headless, played);
+  GameProcess replayed(content.path(), {ZENDRIK_BINARY, {"--replay", file}});
+  ASSERT_EQ(replayed.waitForExit(), 0) << replayed.output() << replayed.errors();
+  EXPECT_EQ(levelLines(replayed.output()), played);
 }
 }  // namespace
 
@@ -69,11 +85,21 @@ TEST(Replay, AGameRecordedInTheWindowPlaysBackTheSameWithAndWithoutIt) {
   EXPECT_NE(file.find(" button left down\n"), std::string::npos) << file;
   EXPECT_NE(file.find(" key down ESC\n"), std::string::npos) << file;
 
-  const std::string headless =
-      runCommand("'" ZENDRIK_LEVEL_BINARY "' --content '" + content.path() + "' --no-world --replay '" + recording + "'");
-  EXPECT_EQ(headless, played);
+  expectTheSamePlayedBack(content, recording, played);
+}
 
-  GameProcess replayed(content.path(), {ZENDRIK_BINARY, {"--replay", recording}});
-  ASSERT_EQ(replayed.waitForExit(), 0) << replayed.output() << replayed.errors();
-  EXPECT_EQ(levelLines(replayed.output()), played);
+// The script ends the game in its turn after the last frame; so it does again.
+TEST(Replay, AGameItsScriptEndedEndsTheSameWhenPlayedBack) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  writeTextFile(content.file("script/main.fb"), walkLevel);
+  const std::string recording = content.file("walk.rec");
+  GameProcess recorded(content.path(), {ZENDRIK_BINARY, {"--record", recording}});
+  ASSERT_TRUE(recorded.waitForWindow()) << recorded.output() << recorded.errors();
+  ASSERT_TRUE(recorded.waitForOutput("walk east\n")) << recorded.output();
+  recorded.keyDown("d");
+  ASSERT_EQ(recorded.waitForExit(), 0) << recorded.output() << recorded.errors();
+  recorded.keyUp("d");
+  const std::string played = levelLines(recorded.output());
+  ASSERT_NE(played.find("arrived\n"), std::string::npos) << played;
+  expectTheSamePlayedBack(content, recording, played);
 }

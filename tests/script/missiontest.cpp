@@ -445,7 +445,11 @@ TEST(DemoMission, TheOpeningHandsControlBackAndTeachesTheControls) {
 // costs time: the mission restarts the encounter and the player goes on.
 TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
-  GameProcess game(content.path());
+  // ZENDRIK_RECORD=FILE records the game played, to be played back later.
+  const char* recording = std::getenv("ZENDRIK_RECORD");
+  GameProcess::Options options;
+  if (recording != nullptr) options.arguments = {"--record", recording};
+  GameProcess game(content.path(), options);
   auto started = steady_clock::now();
   auto deadline = started + missionBound;
   ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
@@ -476,6 +480,7 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
 
   std::string output = game.output();
   std::printf("Mission played in %lld s with %zu restarts\n", secondsSince(started), countOf(output, "restarts\n"));
+  if (recording != nullptr) std::printf("The game printed:\n%s", output.c_str());
   EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Title card\n", "The mission begins\n",
                                       "Cut-scene\n", "Control handed back\n",
                                       "Practice: aim, fire and reload\n", "Encounter 1: walk east past the crates\n",

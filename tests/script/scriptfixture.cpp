@@ -29,7 +29,6 @@ void ScriptTest::TearDown() {
   delete script;
   pressFire(false);
   stepFrame();
-  // Only now: the frame above is drawn on it.
   destroy_bitmap(page);
   game().getInputSystem().setSource(*devices);
 }

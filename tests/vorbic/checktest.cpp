@@ -135,8 +135,9 @@ TEST(VorbicCheck, FindingsOfLevelsAgainstTheirContent) {
        1},
       {"an import that cannot be read is found at the IMPORT",
        {{"main.fb", "\n\nIMPORT gone\n" + level("print 1")}},
-       "Script error: At line 3 : Failed to include the file GONE.fb : Failed to open file. : GONE.fb\n"
-       "main.fb:3: error: GONE.fb: Failed to open file. : GONE.fb\n",
+       "Script error: At line 3 : Failed to include the file GONE.fb : Failed to open file. : GONE.fb: No such file or "
+       "directory\n"
+       "main.fb:3: error: GONE.fb: Failed to open file. : GONE.fb: No such file or directory\n",
        1},
       {"a syntax error in the main script",
        {{"main.fb", level("x = (1 +")}},
@@ -164,7 +165,8 @@ TEST(VorbicCheck, ContentFolderGivenOnTheCommandLine) {
   folder.write("level.fb", "IMPORT \"script/lib\"\n" + level("Helper\nloadMap \"map/good.map\""));
   EXPECT_EQ(folder.vorbicWithFindings("check level.fb").output,
             "Script error: At line 1 : Failed to include the file script/lib.fb : Failed to open file. : "
-            "script/lib.fb\nlevel.fb:1: error: script/lib.fb: Failed to open file. : script/lib.fb\n");
+            "script/lib.fb: No such file or directory\n"
+            "level.fb:1: error: script/lib.fb: Failed to open file. : script/lib.fb: No such file or directory\n");
   folder.write("content/map/good.map", "0 400 300 10 20 30 0\n");
   const ScriptResult result = folder.vorbicWithFindings("check --content content level.fb");
   EXPECT_EQ(result.output, "");

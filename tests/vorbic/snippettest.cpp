@@ -322,7 +322,8 @@ TEST(VorbicRunner, ReportsAndExitCodes) {
   ScriptFolder folder;
   folder.write("main.fb", "FUNCTION Other\nprint \"other\"\nEND FUNCTION\n");
   EXPECT_EQ(folder.vorbic("run main.fb other").output, "other");
-  EXPECT_EQ(folder.vorbic("check missing.fb").output, scriptError("Failed to open file. : missing.fb"));
+  EXPECT_EQ(folder.vorbic("check missing.fb").output,
+            scriptError("Failed to open file. : missing.fb: No such file or directory"));
   // A pipe has no size to read beforehand.
   EXPECT_EQ(folder.vorbic("run /dev/stdin", mainWith("print \"piped\"")).output, "piped");
   EXPECT_EQ(folder.vorbic("check").exitCode, 2);

@@ -144,10 +144,13 @@ std::optional<InputFile> readInput(const std::string& file) {
 }
 
 // The script thread takes its turn on each frame's game time before the frame
-// is played; the frame then polls the input made for it.
+// is played; the frame then polls the input made for it. The turn after the
+// last frame is given too: a game that its script ended there, as the
+// recorded one did, ends so again.
 Zendrik::RunSummary play(Zendrik::Game& game, const Options& options) {
-  while (game.getFrame() < options.frames && game.isRunning()) {
+  while (game.isRunning()) {
     if (!game.playTurn(Zendrik::ScriptSystem::turnPatience) || !game.isRunning()) break;
+    if (game.getFrame() >= options.frames) break;
     game.playFrame(Zendrik::GameClock::framesPerSecond);
   }
   return {game.getFrame(), !game.isRunning()};

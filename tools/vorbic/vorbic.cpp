@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -35,6 +36,7 @@
 
 #include "scriptbuiltins.h"
 #include "scriptcheck.h"
+#include "systemcalls.h"
 #include "vorbicscript.h"
 
 namespace {
@@ -131,14 +133,19 @@ std::vector<Finding> scriptFindings(VorbicScript& script, const std::string& fil
     // Only names were left undefined: every call parsed is whole.
     found = undefinedCalls(script);
     for (Finding& finding : builtinCallFindings(script)) found.push_back(std::move(finding));
+    for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
     return inFileOrder(std::move(found));
   }
-  return builtinCallFindings(script);
+  std::vector<Finding> found = builtinCallFindings(script);
+  for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
+  return inFileOrder(std::move(found));
 }
 
+// The sounds are read beside the parse, which takes the library for nothing.
 std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+  std::future<std::vector<Finding>> sounds = std::async(std::launch::async, soundFindings);
   std::vector<Finding> found = scriptFindings(script, file);
-  for (Finding& finding : soundFindings()) found.push_back(std::move(finding));
+  for (Finding& finding : sounds.get()) found.push_back(std::move(finding));
   return found;
 }
 
