@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "bmpfile.h"
 #include "librarytext.h"
 #include "lock.h"
 
@@ -47,7 +48,7 @@ std::shared_ptr<BITMAP> sharedSheet(const std::string& file) {
   // Names stay only while their sheet is shown, however many files are tried.
   for (auto entry = inUse.begin(); entry != inUse.end();)
     entry = entry->second.expired() ? inUse.erase(entry) : std::next(entry);
-  BITMAP* picture = load_bitmap(file.c_str(), nullptr);
+  BITMAP* picture = loadPicture(file);
   if (picture == nullptr) return nullptr;
   sheet.reset(picture, destroy_bitmap);
   inUse[name] = sheet;

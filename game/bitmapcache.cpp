@@ -1,27 +1,59 @@
 #include "bitmapcache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "bmpfile.h"
 #include "librarytext.h"
+#include "lock.h"
 
 namespace Zendrik {
 
+namespace {
+constexpr unsigned mostDecoders = 4;  // threads; the maps have a handful of large pictures
+
+BITMAP* decodeFile(const std::string& file) { return isWholeUtf8(file) ? loadPicture(file) : nullptr; }
+}  // namespace
+
 BitmapCache::~BitmapCache() {
   for (auto& entry : pictures)
-    if (entry.second != nullptr) destroy_bitmap(entry.second);
+    if (!entry.second.handedOut && entry.second.picture != nullptr) destroy_bitmap(entry.second.picture);
 }
 
-BITMAP* BitmapCache::decoded(const std::string& file) {
+void BitmapCache::decodeBeside(const std::vector<std::string>& files) {
+  std::vector<std::string> wanted;
+  for (const std::string& file : files)
+    if (pictures.count(file) == 0 && std::find(wanted.begin(), wanted.end(), file) == wanted.end())
+      wanted.push_back(file);
+  std::vector<BITMAP*> decodedPictures(wanted.size(), nullptr);
+  std::atomic<std::size_t> next{0};
+  auto decode = [&] {
+    for (std::size_t i = next++; i < wanted.size(); i = next++) decodedPictures[i] = decodeFile(wanted[i]);
+  };
+  std::vector<std::thread> decoders;
+  for (std::size_t i = 1; i < std::min<std::size_t>(mostDecoders, wanted.size()); ++i)
+    decoders.push_back(runBeside(decode));
+  decode();
+  for (std::thread& decoder : decoders)
+    if (decoder.joinable()) decoder.join();
+  for (std::size_t i = 0; i < wanted.size(); ++i) pictures[wanted[i]].picture = decodedPictures[i];
+}
+
+BitmapCache::Decoded& BitmapCache::decoded(const std::string& file) {
   auto found = pictures.find(file);
-  if (found != pictures.end()) return found->second;
-  BITMAP* picture = isWholeUtf8(file) ? load_bitmap(file.c_str(), nullptr) : nullptr;
-  pictures.emplace(file, picture);
-  return picture;
+  if (found == pictures.end()) found = pictures.emplace(file, Decoded{decodeFile(file), false}).first;
+  return found->second;
 }
-
-bool BitmapCache::preload(const std::string& file) { return decoded(file) != nullptr; }
 
 BITMAP* BitmapCache::load(const std::string& file) {
-  BITMAP* original = decoded(file);
+  Decoded& entry = decoded(file);
+  BITMAP* original = entry.picture;
   if (original == nullptr) return nullptr;
+  if (!entry.handedOut) {
+    entry.handedOut = true;
+    return original;
+  }
   BITMAP* copy = create_bitmap_ex(bitmap_color_depth(original), original->w, original->h);
   if (copy != nullptr) blit(original, copy, 0, 0, 0, 0, original->w, original->h);
   return copy;

@@ -5,13 +5,16 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Zendrik {
 
 // Decodes each picture file once for a batch of loads, such as the pieces of
-// one map, and hands out copies: a map names the same ground picture many
-// times, and copying a decoded picture costs a fraction of reading the file.
-// Every copy belongs to its caller, so nothing outlives the batch but the copies.
+// one map: a map names the same ground picture many times, and copying a
+// decoded picture costs a fraction of reading the file. The first load of a
+// file hands out the decoded picture itself, later ones copies of it; each
+// belongs to its caller, and the first must keep its own until the batch
+// ends, as the pieces of a map being built do.
 class BitmapCache {
  public:
   BitmapCache() = default;
@@ -19,18 +22,22 @@ class BitmapCache {
   BitmapCache(const BitmapCache&) = delete;
   BitmapCache& operator=(const BitmapCache&) = delete;
 
-  // A picture of `file` for the caller to destroy, or nullptr when the file
-  // does not load. Each file is read once a batch, also one that failed: a
-  // batch read beforehand then reads nothing more.
+  // Decodes the files among `files` not read yet, several side by side: a
+  // map's sky and hills take most of its loading, and each file stands alone.
+  void decodeBeside(const std::vector<std::string>& files);
+  // A picture of `file` for the caller, or nullptr when the file does not
+  // load. Each file is read once a batch, also one that failed: a batch read
+  // beforehand then reads nothing more.
   BITMAP* load(const std::string& file);
-  // Decodes `file` for later loads, without a copy; false when it does not load.
-  bool preload(const std::string& file);
 
  private:
-  // The decoded picture, owned by the cache, or nullptr when it did not load.
-  BITMAP* decoded(const std::string& file);
+  struct Decoded {
+    BITMAP* picture = nullptr;  // nullptr when the file did not load
+    bool handedOut = false;     // until then the cache owns the picture
+  };
+  Decoded& decoded(const std::string& file);
 
-  std::unordered_map<std::string, BITMAP*> pictures;
+  std::unordered_map<std::string, Decoded> pictures;
 };
 
 }  // namespace Zendrik

@@ -99,20 +99,20 @@ void Game::setSeed(unsigned s) {
 }
 
 // The level's script is parsed and the sounds are read while the window's
-// set-up waits on the display server, and the memory page is made while the
-// interface's pictures are read: neither of a pair needs the other. Both
-// readings have ended before the bar is loaded, whose missing pictures end the
-// game on the spot; the page touches nothing but memory of its own.
+// set-up waits on the display server: neither needs the other. The first frame
+// needs no sound, so the sounds go on being read into the first frames;
+// whoever plays one first waits for them, and so does every way out that
+// shuts the library down.
 bool Game::start() {
   std::thread parsing = runBeside([this] { scriptSystem.load(ScriptSystem::mainScript); });
-  const bool windowOpen = screen.openWindow(800, 600, 32) || screen.openWindow(640, 480, 32);
+  const bool windowOpen = screen.setVideoMode(800, 600, 32) || screen.setVideoMode(640, 480, 32);
   if (parsing.joinable()) parsing.join();
-  soundSystem.awaitLoading();
-  if (!windowOpen) return false;
+  if (!windowOpen) {
+    soundSystem.awaitLoading();
+    return false;
+  }
   set_close_button_callback(endOnCloseButton);
-  std::thread pages = runBeside([this] { screen.createMemoryPages(); });
   prepareLevel();
-  if (pages.joinable()) pages.join();
   scriptSystem.takeTurnsWithFrames();
   scriptSystem.run();
   gameLoop();
@@ -149,14 +149,12 @@ void Game::createRobot() {
   robot->setY(robotScreenY);
 }
 
-// The level's script has just started and shows nothing before its first fade:
-// the first frame waits as every other does, leaving the world to the script
-// that loads it, and the fade's first frame is the loop's first. The script
-// takes its turn before each frame, as under the level runner, so that a
-// game played in the window plays back the same there and without it.
+// The script takes its turn before each frame, as under the level runner, so
+// that a game played in the window plays back the same there and without it.
+// The first turn comes at once: the level's script loads its world in it, and
+// the frame after it is the first that can show anything.
 void Game::gameLoop() {
   FrameClock clock;
-  awaitNextFrame(clock);
   while (!end) {
     playTurn(ScriptSystem::windowTurnPatience);
     if (end || frame == frameLimit) break;

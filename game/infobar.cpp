@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "bitmapcache.h"
 #include "game.h"
 #include "player.h"
 #include "weapon.h"
@@ -31,18 +34,28 @@ InfoBar::~InfoBar() {
   for (BITMAP* image : {blood, defend, gun, pistol, bullet, back, grenade, bar}) destroyIfAny(image);
 }
 
+// The pictures are decoded side by side: the level's script waits for them.
 void InfoBar::initialize() {
   bloodValue = defendValue = equipment = bulletCount = 0;
-  back = load_bitmap("./image/gui/back.bmp", nullptr);
-  defend = load_bitmap("./image/gui/defend.bmp", nullptr);
-  blood = load_bitmap("./image/gui/blood.bmp", nullptr);
-  gun = load_bitmap("./image/gui/gun.bmp", nullptr);
-  pistol = load_bitmap("./image/gui/pistol.bmp", nullptr);
-  grenade = load_bitmap("./image/gui/grenade.bmp", nullptr);
-  bullet = load_bitmap("./image/gui/bullet.bmp", nullptr);
+  const struct {
+    BITMAP** image;
+    std::string file;
+  } pictureFiles[] = {
+      {&back, "./image/gui/back.bmp"},       {&defend, "./image/gui/defend.bmp"}, {&blood, "./image/gui/blood.bmp"},
+      {&gun, "./image/gui/gun.bmp"},         {&pistol, "./image/gui/pistol.bmp"}, {&grenade, "./image/gui/grenade.bmp"},
+      {&bullet, "./image/gui/bullet.bmp"},
+  };
+  std::vector<std::string> files;
+  for (const auto& p : pictureFiles) files.push_back(p.file);
+  BitmapCache pictures;
+  pictures.decodeBeside(files);
+  for (const auto& p : pictureFiles) *p.image = pictures.load(p.file);
   for (BITMAP* image : {back, defend, blood, gun, pistol, grenade, bullet}) {
     if (image == nullptr) {
       allegro_message("Missing gui picture files.");
+      // The sounds may still be read beside the start: the exit must not
+      // shut the library down under them.
+      Game::getInstance().getSoundSystem().awaitLoading();
       std::exit(1);
     }
   }

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "object.h"
 
@@ -63,8 +65,10 @@ std::string piecePicture(const PieceRecord& piece) { return "image/object/" + pi
 bool isBuilt(const PieceRecord& piece) { return piece.type == SolidPiece || piece.type == DecorationPiece; }
 
 void preloadPictures(const MapFile& map, BitmapCache& pictures) {
+  std::vector<std::string> files;
   for (const PieceRecord& piece : map.pieces)
-    if (isBuilt(piece)) pictures.preload(piecePicture(piece));
+    if (isBuilt(piece)) files.push_back(piecePicture(piece));
+  pictures.decodeBeside(files);
 }
 
 void MapSystem::initialize(int w, int h) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bmpfile.h"
 #include "librarytext.h"
 
 namespace {
@@ -176,7 +177,7 @@ Object& Object::setLayer(MapLayer l) {
 }
 
 bool Object::loadImage(const char* file) {
-  return takeImage(isWholeUtf8(file) ? load_bitmap(file, nullptr) : nullptr, file);
+  return takeImage(isWholeUtf8(file) ? loadPicture(file) : nullptr, file);
 }
 
 bool Object::loadImage(const char* file, BitmapCache& cache) { return takeImage(cache.load(file), file); }

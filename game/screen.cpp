@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "lock.h"
+
 namespace Zendrik {
 
 namespace {
@@ -46,6 +48,12 @@ Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
 }  // namespace
 
 void Screen::darken(BITMAP* dest, int alpha) {
+  // What the blend below gives at full darkness, at the cost of a clear: the
+  // first frame of every fade-in is such a frame.
+  if (alpha == 255) {
+    clear_to_color(dest, 0);
+    return;
+  }
   const std::uint32_t weight = blendWeight(alpha);
   // The width is read once: a pixel written could otherwise be the bitmap's
   // own field, and the row would not be blended several pixels at once.
@@ -89,24 +97,27 @@ void Screen::destroyVideoPages() {
   destroyIfAny(vbuffer[1]);
 }
 
+// The memory page is made while the mode is set: it needs only the colour
+// depth, and its first writing, with which the system hands its memory over,
+// costs more than a frame's drawing, which clears it again anyway.
 bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
-  if (!openWindow(w, h, bitsPerPixel)) return false;
-  createMemoryPages();
-  return true;
-}
-
-bool Screen::openWindow(int w, int h, int bitsPerPixel) {
   // Video bitmaps belong to the mode they were made in and must be gone before
   // the mode changes, whether or not the new one can be set.
   destroyVideoPages();
   int depth = desktop_color_depth();
   set_color_depth(depth > 0 ? depth : fallbackColorDepth);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) != 0) {
+  BITMAP* page = nullptr;
+  std::thread paging = runBeside([&page, w, h] { page = blankPage(w, h); });
+  const bool modeSet = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+  if (paging.joinable()) paging.join();
+  if (!modeSet) {
+    destroyIfAny(page);
     std::printf("Failed to set video mode %d*%d*%d\n", w, h, bitsPerPixel);
     return false;
   }
   takeSize(w, h, bitsPerPixel);
   destroyPages();
+  mbuffer = page;
   // X11 gives a single full-size video bitmap, so only the visible page is
   // required; the hidden one is made where the driver has room for it.
   vbuffer[visiblePage] = create_video_bitmap(w, h);
@@ -122,7 +133,7 @@ bool Screen::openWindow(int w, int h, int bitsPerPixel) {
 bool Screen::setMemoryMode(int w, int h) {
   takeSize(w, h, get_color_depth());
   destroyPages();
-  createMemoryPages();
+  mbuffer = blankPage(w, h);
   return mbuffer != nullptr;
 }
 
@@ -133,14 +144,11 @@ void Screen::takeSize(int w, int h, int bitsPerPixel) {
   index = 0;
 }
 
-// The page is written here, though the first frame clears it again: a page's
-// first writing, with which the system hands its memory over, costs more than
-// a frame's drawing, and here it can go on beside other work.
-void Screen::createMemoryPages() {
-  destroyIfAny(mbuffer);
-  destroyIfAny(overlay);
-  mbuffer = create_bitmap(width, height);
-  if (mbuffer != nullptr) clear_to_color(mbuffer, makecol(0, 0, 0));
+// Touches nothing of the library but memory, so any thread may make it.
+BITMAP* Screen::blankPage(int w, int h) {
+  BITMAP* page = create_bitmap(w, h);
+  if (page != nullptr) clear_to_color(page, makecol(0, 0, 0));
+  return page;
 }
 
 void Screen::fadeIn() { beginFade(FadeIn, 255); }

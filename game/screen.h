@@ -36,13 +36,6 @@ class Screen {
 
   // The window and its pages.
   bool setVideoMode(int w, int h, int bpp);
-  // The window and its video pages only, for a start that makes the memory
-  // page beside other work: until createMemoryPages, flip shows nothing.
-  bool openWindow(int w, int h, int bpp);
-  // The memory page at the size of the window or memory mode last set; it
-  // touches nothing of the library but memory, so any thread may make it while
-  // nothing else uses the screen.
-  void createMemoryPages();
   // The pages without a window, at the library's current colour depth.
   bool setMemoryMode(int w, int h);
   void flip();
@@ -66,6 +59,7 @@ class Screen {
   int getBitsPerPixel() const { return bpp; }
 
  private:
+  static BITMAP* blankPage(int w, int h);
   void destroyPages();
   void destroyVideoPages();
   void takeSize(int w, int h, int bitsPerPixel);

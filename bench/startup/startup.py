@@ -1,23 +1,26 @@
 #!/usr/bin/env python3
 """Time from launch to the first frame shown: the game with the demo's
-content beside the floor program (floorwindow.cpp), which only opens the
-window and shows one frame, and beside the floor program that also installs
-keyboard, mouse and sound first, as the game does. They run in turn on one
-display, so that all see the same machine; the bench stays connected to that
-display throughout, as a desktop's own programs do (see hold_display). Each
-run ends once its first frame is shown. The library's keyboard set-up opens the X input method in
-the environment's locale, and for a UTF-8 locale parses its compose table,
-which the game avoids by opening it in the C locale: the game runs once more
-in the C locale, which should change nothing, and the floor with devices
-runs in both, as the game did before and as it does now.
+content beside the floor programs (floorwindow.cpp): one that only opens the
+window and shows one frame, and one that first installs keyboard, mouse and
+sound, as the game does, which is the floor of any program that plays. They
+run in turn on one display, so that all see the same machine, and the bench
+stays connected to that display throughout, as a desktop's own programs do
+(see hold_display). Each run ends once its first frame is shown.
+
+All run in the C locale. The library's keyboard set-up opens the X input
+method in the environment's locale, and for a UTF-8 locale parses its compose
+table; the game avoids that by opening it in the C locale, so the C locale is
+the fair floor. --locale runs them all in another one.
 
 The first frame is the first whole page copied onto the screen, as the frame
 shim (bench/support/frameshim.c) notes it; for the game that is the first
 frame of the fade-in, after the main script has loaded the map and placed the
-fighters. Run it on a display with the stand-in message box first on PATH:
-    tests/support/withdisplay.sh bench/startup/startup.py [build folder] [runs] [--before other build]
+fighters. Each round runs every program once; the ratios are taken round by
+round, and their minimum, median and maximum are printed. Run it on a display
+with the stand-in message box first on PATH:
+    tests/support/withdisplay.sh bench/startup/startup.py [build folder] [rounds] [--before other build]
 With --before, the game of another build (say, of the main branch) runs in
-the same turns, so that a change is measured against what it changes on the
+the same rounds, so that a change is measured against what it changes on the
 same machine at the same moment.
 """
 import argparse
@@ -32,9 +35,7 @@ TIMEOUT_S = 60
 
 
 def first_frame_ms(command, folder, locale, shim, log):
-    env = dict(os.environ, ZENDRIK_FRAME_LOG=log, LD_PRELOAD=shim)
-    if locale:
-        env["LC_ALL"] = locale
+    env = dict(os.environ, ZENDRIK_FRAME_LOG=log, LD_PRELOAD=shim, LC_ALL=locale)
     if os.path.exists(log):
         os.remove(log)
     launched = time.monotonic_ns()
@@ -73,46 +74,45 @@ def load_average():
     return open("/proc/loadavg").read().split()[0]
 
 
+def spread(values):
+    return "min %7.2f  median %7.2f  max %7.2f" % (min(values), statistics.median(values), max(values))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser = argparse.ArgumentParser(description="Time from launch to the first frame shown.")
     parser.add_argument("build", nargs="?", default=os.path.join(root, "build"))
-    parser.add_argument("runs", nargs="?", type=int, default=15)
-    parser.add_argument("--before", help="another build folder whose game runs in the same turns")
+    parser.add_argument("rounds", nargs="?", type=int, default=20)
+    parser.add_argument("--before", help="another build folder whose game runs in the same rounds")
+    parser.add_argument("--locale", default="C", help="the locale every program runs in (C)")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
-    runs = arguments.runs
     shim = os.path.join(build, "bench/support/libzendrik-frameshim.so")
     floor = os.path.join(build, "bench/startup/startup_floor")
     contenders = {
-        "game": ([os.path.join(build, "zendrik")], os.path.join(build, "demo"), None),
-        "game, C locale": ([os.path.join(build, "zendrik")], os.path.join(build, "demo"), "C"),
-        "floor": ([floor], build, None),
-        "floor+devices": ([floor, "--devices"], build, None),
-        "floor+devices, C locale": ([floor, "--devices"], build, "C"),
+        "game": ([os.path.join(build, "zendrik")], os.path.join(build, "demo")),
+        "floor+devices": ([floor, "--devices"], build),
+        "floor": ([floor], build),
     }
     if arguments.before:
         before = os.path.abspath(arguments.before)
-        contenders["game before"] = ([os.path.join(before, "zendrik")], os.path.join(before, "demo"), None)
+        contenders["game before"] = ([os.path.join(before, "zendrik")], os.path.join(before, "demo"))
     times = {name: [] for name in contenders}
     hold_display()
     load_at_start = load_average()
     with tempfile.TemporaryDirectory() as scratch:
         log = os.path.join(scratch, "frames.log")
-        for _ in range(runs):
-            for name, (command, folder, locale) in contenders.items():
-                times[name].append(first_frame_ms(command, folder, locale, shim, log))
+        for _ in range(arguments.rounds):
+            for name, (command, folder) in contenders.items():
+                times[name].append(first_frame_ms(command, folder, arguments.locale, shim, log))
+    print("launch to first frame, ms, %d rounds in the %s locale" % (arguments.rounds, arguments.locale))
     for name, values in times.items():
-        print("%-23s median %7.1f ms  min %7.1f  max %7.1f  runs %s" % (
-            name, statistics.median(values), min(values), max(values),
-            " ".join("%.0f" % v for v in values)))
-    floor_time = statistics.median(times["floor"])
-    game = statistics.median(times["game"])
-    print("game / floor: %.2f (target at most 1.5); game / floor+devices: %.2f, in the C locale %.2f" % (
-        game / floor_time, game / statistics.median(times["floor+devices"]),
-        game / statistics.median(times["floor+devices, C locale"])))
-    if arguments.before:
-        print("game before / floor: %.2f" % (statistics.median(times["game before"]) / floor_time))
+        print("%-14s %s  runs %s" % (name, spread(values), " ".join("%.0f" % v for v in values)))
+    for name in [n for n in contenders if n.startswith("game")]:
+        for floor_name in ("floor+devices", "floor"):
+            ratios = [g / f for g, f in zip(times[name], times[floor_name])]
+            print("%s / %s, round by round: %s" % (name, floor_name, spread(ratios)))
+    print("target: game / floor+devices at most 1.2")
     print("load average at the start %s, at the end %s" % (load_at_start, load_average()))
 
 

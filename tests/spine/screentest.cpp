@@ -29,6 +29,13 @@ class ScreenTest : public testing::Test {
 };
 }  // namespace
 
+// The window's mode sets the order of the colour channels, which the game's
+// loading of pictures must follow as the library's does.
+TEST_F(ScreenTest, PicturesLoadAsTheLibraryLoadsThemInTheWindow) {
+  for (const std::string& picture : ZendrikTest::demoPictures())
+    EXPECT_EQ(ZendrikTest::differenceFromLibrary(picture), "") << picture;
+}
+
 TEST_F(ScreenTest, PagesHaveTheModeSize) {
   EXPECT_EQ(screen.getWidth(), 800);
   EXPECT_EQ(screen.getHeight(), 600);

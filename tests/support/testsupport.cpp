@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "bmpfile.h"
+
 namespace fs = std::filesystem;
 
 namespace ZendrikTest {
@@ -63,6 +65,33 @@ Rgb pixelAt(BITMAP* bitmap, int x, int y) {
   int colour = getpixel(bitmap, x, y);
   int depth = bitmap_color_depth(bitmap);
   return {getr_depth(depth, colour), getg_depth(depth, colour), getb_depth(depth, colour)};
+}
+
+std::string differenceFromLibrary(const std::string& file) {
+  BITMAP* ours = Zendrik::loadPicture(file);
+  BITMAP* theirs = load_bitmap(file.c_str(), nullptr);
+  std::string difference;
+  if (ours == nullptr || theirs == nullptr) {
+    if (ours != theirs) difference = ours == nullptr ? "only the library loads it" : "only the game loads it";
+  } else if (ours->w != theirs->w || ours->h != theirs->h ||
+             bitmap_color_depth(ours) != bitmap_color_depth(theirs)) {
+    difference = "another size or depth";
+  } else {
+    for (int y = 0; y < ours->h && difference.empty(); ++y)
+      for (int x = 0; x < ours->w && difference.empty(); ++x)
+        if (getpixel(ours, x, y) != getpixel(theirs, x, y))
+          difference = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  }
+  for (BITMAP* picture : {ours, theirs})
+    if (picture != nullptr) destroy_bitmap(picture);
+  return difference;
+}
+
+std::vector<std::string> demoPictures() {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::recursive_directory_iterator(ZENDRIK_DEMO_CONTENT))
+    if (entry.path().extension() == ".bmp") found.push_back(entry.path().string());
+  return found;
 }
 
 }  // namespace ZendrikTest

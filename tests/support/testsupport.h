@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ZendrikTest {
 
@@ -57,6 +58,13 @@ struct Rgb {
   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 Rgb pixelAt(BITMAP* bitmap, int x, int y);
+
+// How the game's loading of a picture file differs from the library's
+// load_bitmap at the current colour depth and channel order: empty when the
+// two give the same size, depth and pixels.
+std::string differenceFromLibrary(const std::string& file);
+// Every BMP file of the demo's generated content.
+std::vector<std::string> demoPictures();
 
 }  // namespace ZendrikTest
 
