@@ -15,7 +15,9 @@ constexpr int walkFace = 4;
 constexpr int spread = 120;        // pixels; side of the square the shots land in
 }  // namespace
 
-AIPlayer::AIPlayer(const std::string& name, const std::string& role) : Player(name, role), waitTime(firstWait) {}
+AIPlayer::AIPlayer(const std::string& name, const std::string& role) : Player(name, role), waitTime(firstWait) {
+  addKind(kind);
+}
 
 void AIPlayer::move() {
   if (!underControl) {

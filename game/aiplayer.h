@@ -13,6 +13,8 @@ namespace Zendrik {
 // (setControlMode); a new one decides for itself until then.
 class AIPlayer final : public Player {
  public:
+  static constexpr ObjectKind kind = ComputerFighterKind;
+
   AIPlayer(const std::string& name, const std::string& role);
 
   void move() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "librarytext.h"
+#include "lock.h"
 
 namespace Zendrik {
 
@@ -129,9 +131,15 @@ AnimationDescription readAnimationDescription(std::istream& in) {
   return description;
 }
 
+// A fighter whose role has no description stays without looks; the line
+// says why, as a map that cannot be read does.
 void Animation::load(const char* file) {
   std::ifstream in(file);
-  if (!in) return;
+  if (!in) {
+    std::printf("Cannot open animation description %s\n", printable(file).c_str());
+    countProblem();
+    return;
+  }
   load(readAnimationDescription(in), file);
 }
 

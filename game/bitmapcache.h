@@ -20,11 +20,17 @@ class BitmapCache {
   BitmapCache& operator=(const BitmapCache&) = delete;
 
   // A picture of `file` for the caller to destroy, or nullptr when the file
-  // does not load (then the next call tries the file again).
+  // does not load. Each file is read once a batch, also one that failed: a
+  // batch read beforehand then reads nothing more.
   BITMAP* load(const std::string& file);
+  // Decodes `file` for later loads, without a copy; false when it does not load.
+  bool preload(const std::string& file);
 
  private:
-  std::unordered_map<std::string, BITMAP*> decoded;
+  // The decoded picture, owned by the cache, or nullptr when it did not load.
+  BITMAP* decoded(const std::string& file);
+
+  std::unordered_map<std::string, BITMAP*> pictures;
 };
 
 }  // namespace Zendrik

@@ -187,12 +187,12 @@ void BlockSystem::outline(int x1, int y1, int x2, int y2, int colour) {
 // must stop no bullet and block no sight. Both still touch bodies.
 bool BlockSystem::marksMap(Object* o, int x1, int y1, int x2, int y2) {
   if (x2 <= x1 || y2 <= y1) return false;
-  auto* box = dynamic_cast<PresentBox*>(o);
+  auto* box = kindCast<PresentBox>(o);
   return box == nullptr || !box->isHidden();
 }
 
 int BlockSystem::outlineColour(Object* o) {
-  auto* player = dynamic_cast<Player*>(o);
+  auto* player = kindCast<Player>(o);
   return player != nullptr ? teamOutline(player->getColor()) : blockColor;
 }
 
@@ -290,7 +290,7 @@ bool BlockSystem::checkCollision(Object* o) {
 bool BlockSystem::checkCollision(Object* o, int x1, int y1, int x2, int y2) {
   iterating = true;
   bool collision = false;
-  Mover mover{o};
+  Mover mover{o, kindCast<RealBody>(o)};
   forEachBlock(x1, y1, x2, y2, [&mover, &collision](Block& block) {
     for (const Listing& other : block) {
       if (other.object == mover.object || !mover.mayTouch(other)) continue;
@@ -303,16 +303,13 @@ bool BlockSystem::checkCollision(Object* o, int x1, int y1, int x2, int y2) {
 }
 
 bool BlockSystem::Mover::mayTouch(const Listing& other) {
-  if (!other.box.isPoint()) return true;
   if (stale) {
-    if (!known) body = dynamic_cast<const RealBody*>(object);
-    known = true;
     box = object->getRectangle();
     board = body != nullptr ? body->getBoard() : nullptr;
     stale = false;
   }
   if (other.object == board) return true;
-  return !box.isPoint() && box.touches(other.box);
+  return box.touches(other.box) && !(box.isPoint() && other.box.isPoint());
 }
 
 // Visits only the map's points and the first point outside it, which stops

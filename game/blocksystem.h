@@ -18,15 +18,16 @@ class RealBody;
 // team's own lines pass its members.
 //
 // Battles fill blocks with thousands of blood drops, boxes without width and
-// height (points) that lie where they landed. Three things keep them cheap:
-// - A contact test asks a listed point only when it can matter: a point never
-//   touches another point (two boxes without extent cannot overlap by more
-//   than the one-pixel touch that counts as no contact), and it touches a box
-//   only where the box covers it. Only the mover's board is always asked,
-//   since finding it left behind sets the mover free. This is read off the box
-//   each object was registered with, which is its box: an object's box
-//   changes only while the registry moves it, with the object out of the grid.
-//   Every other candidate is asked as before, in the same order.
+// height (points) that lie where they landed, and a script may crowd
+// thousands of fighters into one place. Three things keep them cheap:
+// - A contact test asks a listed object only when it can matter: only when
+//   its box touches the mover's, and a point never touches another point (two
+//   boxes without extent cannot overlap by more than the one-pixel touch that
+//   counts as no contact). Only the mover's board is always asked, since
+//   finding it left behind sets the mover free. This is read off the box each
+//   object was registered with, which is its box: an object's box changes
+//   only while the registry moves it, with the object out of the grid. The
+//   candidates asked are asked as before, in the same order.
 // - An object is listed once per block, and a mover is appended when it is
 //   registered again, so removal looks for it from the end of the list.
 // - The dead leave together: one pass over each block they were listed in.
@@ -67,15 +68,14 @@ class BlockSystem {
     Object* object;
     Rect box;
   };
-  // The object under a contact test. Its box and board are read when a point
-  // first needs them, and again after a contact, which may push it or give it
-  // a new board.
+  // The object under a contact test. Its box and board are read when the first
+  // candidate needs them, and again after a contact, which may push it or give
+  // it a new board.
   struct Mover {
     bool mayTouch(const Listing& other);
 
     Object* object;
-    bool known = false;              // whether `body` has been looked up
-    const RealBody* body = nullptr;  // null when it is no body
+    const RealBody* body;  // null when it is no body
     Rect box{};
     const Object* board = nullptr;
     bool stale = true;

@@ -21,6 +21,7 @@ float throwComponent(float blow, int speed) {
 
 Blood::Blood(int x, int y, const Vector& dir)
     : radius(std::rand() % largestRadius + 1), color(makecol(255, 0, 0)), born(GameClock::seconds()) {
+  addKind(kind);
   setX(x).setY(y);
   setLifetime(lifetimeSeconds);
   float vx = throwComponent(dir.x, speed);
@@ -35,7 +36,7 @@ void Blood::move() {
 }
 
 bool Blood::collide(Object* o) {
-  if (dynamic_cast<Player*>(o) != nullptr) return false;
+  if (kindCast<Player>(o) != nullptr) return false;
   return RealBody::collide(o);
 }
 

@@ -9,6 +9,8 @@ namespace Zendrik {
 // it lands and is removed after a minute of the game clock.
 class Blood : public RealBody {
  public:
+  static constexpr ObjectKind kind = BloodKind;
+
   Blood(int x, int y, const Vector& dir);
 
   void draw(BITMAP* dest, int x, int y) override;

@@ -48,7 +48,7 @@ void Bullet::strike() {
   setX(destX).setY(destY);
   Game& game = Game::getInstance();
   game.getObjectSystem().addObject(new FireStar(destX, destY));
-  Player* struck = dynamic_cast<Player*>(game.getBlockSystem().getObjectByPosition(destX, destY));
+  Player* struck = kindCast<Player>(game.getBlockSystem().getObjectByPosition(destX, destY));
   if (struck == nullptr || struck == owner) return;
   struck->hitBy(owner, destX, destY, blowDirection());
 }

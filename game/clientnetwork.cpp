@@ -16,14 +16,11 @@ bool readMainPlayerId(Game& game, int& id) {
 }
 }  // namespace
 
-bool ClientNetwork::sendEvent(Event* e) {
+bool ClientNetwork::sendEvent(Event e) {
   Game& game = Game::getInstance();
   int id = 0;
-  if (!readMainPlayerId(game, id) || serverId != 0) {
-    delete e;
-    return false;
-  }
-  e->player = id;
+  if (!readMainPlayerId(game, id) || serverId != 0) return false;
+  e.player = id;
   game.getEventSystem().addEvent(e);
   return true;
 }

@@ -9,10 +9,10 @@ namespace Zendrik {
 // no server (id 0) they go to the local queue.
 class ClientNetwork {
  public:
-  // Takes ownership of `e`; false when it could not be delivered. Called by
+  // Queues `e` for the main player; false when it could not be delivered. Called by
   // input polling, outside the game lock: it takes the lock itself to read the
   // main player, which the script thread may replace or delete meanwhile.
-  bool sendEvent(Event* e);
+  bool sendEvent(Event e);
   int getPlayerId() const { return playerId; }
   void setPlayerId(int id) { playerId = id; }
 

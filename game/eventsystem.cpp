@@ -10,20 +10,13 @@
 
 namespace Zendrik {
 
-namespace {
-constexpr int lowerHalf = 0xFFFF;
-}  // namespace
-
-EventSystem::~EventSystem() { clear(); }
-
-void EventSystem::addEvent(Event* e) {
+void EventSystem::addEvent(const Event& e) {
   std::lock_guard<std::mutex> hold(guard);
   events.push_back(e);
 }
 
 void EventSystem::clear() {
   std::lock_guard<std::mutex> hold(guard);
-  for (Event* e : events) delete e;
   events.clear();
 }
 
@@ -32,10 +25,10 @@ int EventSystem::getEventCount() {
   return static_cast<int>(events.size());
 }
 
-Event* EventSystem::takeEvent() {
+std::optional<Event> EventSystem::takeEvent() {
   std::lock_guard<std::mutex> hold(guard);
-  if (events.empty()) return nullptr;
-  Event* e = events.front();
+  if (events.empty()) return std::nullopt;
+  Event e = events.front();
   events.pop_front();
   return e;
 }
@@ -45,19 +38,15 @@ Event* EventSystem::takeEvent() {
 // frame's dispatch, leaving the later events for the next frame.
 void EventSystem::handleEvents() {
   Game& game = Game::getInstance();
-  while (Event* e = takeEvent()) {
+  while (std::optional<Event> e = takeEvent()) {
     Player* p = game.getPlayer(e->player);
     Dialog& dialog = game.getDialog();
     if (dialog.isVisible()) {
       if (e->action == FireAction) dialog.hide();
     } else if (game.canControl()) {
-      if (p == nullptr) {
-        delete e;
-        return;
-      }
+      if (p == nullptr) return;
       dispatch(*e, *p);
     }
-    delete e;
   }
 }
 
@@ -116,8 +105,8 @@ void EventSystem::aimAt(const Event& e, Player& p) {
   Game& game = Game::getInstance();
   AimSystem& crosshair = game.getAimSystem();
   MapSystem& camera = game.getMapSystem();
-  crosshair.setX(e.value >> 16);
-  crosshair.setY(e.value & lowerHalf);
+  crosshair.setX(e.x);
+  crosshair.setY(e.y);
   int x = crosshair.getX() + camera.getClientX();
   int y = crosshair.getY() + camera.getClientY();
   p.aim(x, y);

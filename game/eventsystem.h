@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
 
 // What an input event asks of a player. The input bindings follow this order;
 // keep both in step. The fixed underlying type keeps any number an event may
@@ -31,7 +32,8 @@ struct Event {
   int player = 0;
   EventAction action = FireAction;
   bool press = false;
-  int value = 0;  // aim events: crosshair screen x in the upper 16 bits, y in the lower 16
+  int x = 0;  // aim events: where the crosshair goes, in screen pixels
+  int y = 0;
 };
 
 namespace Zendrik {
@@ -39,27 +41,26 @@ namespace Zendrik {
 class Player;
 
 // Queue of input events, filled by polling outside the game lock and drained
-// once per frame inside it. The map loader clears it from the script thread,
+// once per frame inside it. Events are values, copied in and out. The map loader clears it from the script thread,
 // so the queue keeps its own guard.
 class EventSystem {
  public:
   EventSystem() = default;
-  ~EventSystem();
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
-  void addEvent(Event* e);
+  void addEvent(const Event& e);
   void clear();
   void handleEvents();
   int getEventCount();
-  // Hands the oldest queued event over to the caller; null when none is queued.
-  Event* takeEvent();
+  // Takes the oldest queued event off the queue; nothing when none is queued.
+  std::optional<Event> takeEvent();
 
  private:
   void dispatch(const Event& e, Player& p);
   void aimAt(const Event& e, Player& p);
 
-  std::deque<Event*> events;
+  std::deque<Event> events;
   std::mutex guard;
 };
 

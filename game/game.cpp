@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 
+#include "contentfolder.h"
 #include "frameclock.h"
+#include "gameclock.h"
+#include "librarystart.h"
 #include "lock.h"
 #include "player.h"
 #include "robot.h"
@@ -22,7 +24,8 @@ namespace {
 constexpr int robotScreenX = 10;
 constexpr int robotScreenY = 150;
 
-void endOnCloseButton() { Game::getInstance().endGame(); }
+// The game ends at the next frame's poll, which sees the press like a key's.
+void endOnCloseButton() { DeviceInput::pressCloseButton(); }
 
 // The script thread is stuck where nothing reaches it (a command or a message
 // box): the game leaves without freeing anything that thread may still touch.
@@ -32,10 +35,8 @@ void endOnCloseButton() { Game::getInstance().endGame(); }
   std::_Exit(EXIT_SUCCESS);
 }
 
-void requireLibrary(int status) {
-  if (status == 0) return;
-  std::printf("%s\n", allegro_error);
-  std::printf("Zendrik cannot start: the game library could not be initialised.\n");
+[[noreturn]] void cannotStart(const std::string& message) {
+  std::printf("%s\n", message.c_str());
   std::fflush(stdout);
   std::exit(EXIT_FAILURE);
 }
@@ -49,7 +50,11 @@ void printMessage(const char* text) {
 }  // namespace
 
 Game::Game() {
-  requireLibrary(allegro_init());
+  reportMissingContent();
+  if (!startLibraryOnDisplay()) {
+    const char* display = std::getenv("DISPLAY");
+    cannotStart(libraryFailureMessage(display, findDisplayServer(display), allegro_error));
+  }
   deferMessagesDuringGameWork();
   install_timer();
   inputSystem.initialize();
@@ -60,7 +65,7 @@ Game::Game() {
 // The library's timer cannot be installed on the SYSTEM_NONE driver (it
 // crashes), and nothing here needs it: the runner paces nothing.
 Game::Game(WithoutDisplay) {
-  requireLibrary(install_allegro(SYSTEM_NONE, &errno, atexit));
+  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) cannotStart(libraryFailure);
   set_color_depth(32);
   system_driver->message = printMessage;
   deferMessagesDuringGameWork();
@@ -71,7 +76,7 @@ Game::Game(WithoutDisplay) {
 
 void Game::publish() {
   instance = this;
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  setSeed(static_cast<unsigned>(std::time(nullptr)));
   initializeLock();
   mainPlayer = nullptr;
   end = false;
@@ -88,6 +93,11 @@ Game::~Game() {
 
 Game& Game::getInstance() { return *instance; }
 
+void Game::setSeed(unsigned s) {
+  seed = s;
+  std::srand(s);
+}
+
 // The level's script is parsed and the sounds are read while the window's
 // set-up waits on the display server, and the memory page is made while the
 // interface's pictures are read: neither of a pair needs the other. Both
@@ -103,6 +113,7 @@ bool Game::start() {
   std::thread pages = runBeside([this] { screen.createMemoryPages(); });
   prepareLevel();
   if (pages.joinable()) pages.join();
+  scriptSystem.takeTurnsWithFrames();
   scriptSystem.run();
   gameLoop();
   finishLevel();
@@ -140,14 +151,24 @@ void Game::createRobot() {
 
 // The level's script has just started and shows nothing before its first fade:
 // the first frame waits as every other does, leaving the world to the script
-// that loads it, and the fade's first frame is the loop's first.
+// that loads it, and the fade's first frame is the loop's first. The script
+// takes its turn before each frame, as under the level runner, so that a
+// game played in the window plays back the same there and without it.
 void Game::gameLoop() {
   FrameClock clock;
   awaitNextFrame(clock);
   while (!end) {
+    playTurn(ScriptSystem::windowTurnPatience);
+    if (end || frame == frameLimit) break;
     playFrame(clock.countFrame());
     awaitNextFrame(clock);
   }
+  inputSystem.finishRecording(frame);
+}
+
+bool Game::playTurn(std::chrono::milliseconds patience) {
+  GameClock::setFrame(frame);
+  return scriptSystem.giveTurn(patience, [this] { return end || inputSystem.isLeaving(); });
 }
 
 void Game::awaitNextFrame(FrameClock& clock) {
@@ -155,12 +176,12 @@ void Game::awaitNextFrame(FrameClock& clock) {
 }
 
 void Game::playFrame(int fps) {
-  if (key[KEY_ESC]) end = true;
+  if (inputSystem.doInput(frame)) end = true;
   BITMAP* buffer = screen.getBufferPage();
-  inputSystem.doInput();
   FrameStatus status = updateFrame(buffer);
   drawStatusLines(buffer, fps, status);
   screen.flip();
+  ++frame;
 }
 
 FrameStatus Game::updateFrame(BITMAP* buffer) {
@@ -217,6 +238,12 @@ void Game::addPlayer(Player* p) {
   players.push_back(p);
 }
 
+void Game::creditKill(const Player& killer, bool headshot) {
+  if (&killer != mainPlayer) return;
+  ++killTally.kills;
+  if (headshot) ++killTally.headshots;
+}
+
 void Game::lockControl() {
   control = false;
   if (mainPlayer != nullptr) mainPlayer->stopMoving();
@@ -228,7 +255,7 @@ int colourComponent(int c) { return std::clamp(c, 0, 255); }
 Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
   Object* piece = new Object;
   piece->setX(record.x).setY(record.y).setLayer(static_cast<MapLayer>(record.layer));
-  piece->loadImage(("image/object/" + record.name).c_str(), pictures);
+  piece->loadImage(piecePicture(record).c_str(), pictures);
   piece->setCollidable(record.type == SolidPiece).show();
   return piece;
 }
@@ -238,18 +265,19 @@ Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
 // is not a map leaves the world as it was. A damaged piece list keeps the
 // pieces read before the damage.
 bool Game::loadMap(const char* file) {
-  std::ifstream in(file);
-  if (!in) {
-    std::printf("Cannot open map file %s\n", file);
-    return false;
-  }
-  MapFile map = readMapFile(in, file);
+  const MapFile map = readMapFileAt(file);
+  BitmapCache pictures;
+  return applyMap(map, pictures);
+}
+
+bool Game::applyMap(const MapFile& map, BitmapCache& pictures) {
+  if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
     std::printf("%s\n", map.problem.c_str());
     return false;
   }
   clearWorld();
-  buildWorld(map);
+  buildWorld(map, pictures);
   if (!map.problem.empty()) std::printf("%s\n", map.problem.c_str());
   return true;
 }
@@ -263,16 +291,14 @@ void Game::clearWorld() {
   mapSystem.setFollowObject(nullptr);
 }
 
-void Game::buildWorld(const MapFile& map) {
+void Game::buildWorld(const MapFile& map, BitmapCache& pictures) {
   const MapHeader& header = map.header;
   mapSystem.initialize(header.width, header.height);
   blockSystem.initialize(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
-  BitmapCache pictures;
   for (const PieceRecord& record : map.pieces)
-    if (record.type == SolidPiece || record.type == DecorationPiece)
-      objectSystem.addObject(createPiece(record, pictures));
+    if (isBuilt(record)) objectSystem.addObject(createPiece(record, pictures));
 }
 
 }  // namespace Zendrik

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct FrameStatus {
   int centralY = 0;
 };
 
+// The main player's kills and headshots over the whole run, whichever fighter
+// was the main player at the time: a mission's result outlives the heroes a
+// fall or a new map replaces.
+struct KillTally {
+  int kills = 0;
+  int headshots = 0;
+};
+
 // The one game: owns every subsystem, opens the window and runs the main loop.
 class Game {
  public:
@@ -57,9 +66,21 @@ class Game {
   // The runner's start: frames are drawn on a memory page, and the script
   // thread, running `script`, takes turns with the frames the runner plays.
   bool startWithoutDisplay(const std::string& script);
-  // One pass of the main loop without its pacing: Escape, input, the locked
-  // work, the status lines showing `fps`, and the page flip.
+  // The script's turn on the game time of the next frame (see ScriptSystem);
+  // false when it outran `patience`.
+  bool playTurn(std::chrono::milliseconds patience);
+  // One pass of the main loop without its pacing: input with Escape and the
+  // close button, the locked work, the status lines showing `fps`, and the
+  // page flip.
   void playFrame(int fps);
+  // The frames played so far, which is the number of the next.
+  long long getFrame() const { return frame; }
+  // A game played back stops after `frames` frames and the script's turn
+  // after them, where its recording ended.
+  void setFrameLimit(long long frames) { frameLimit = frames; }
+  // The seed the random generator was last seeded with.
+  unsigned getSeed() const { return seed; }
+  void setSeed(unsigned s);
   // After the last frame: ends the script thread and deletes the robot.
   void finishLevel();
   static Game& getInstance();
@@ -90,6 +111,12 @@ class Game {
   Player* getPlayer(int id);
   void addPlayer(Player* p);
   bool loadMap(const char* file);
+  // The part of a load that changes the world, from a map read beforehand
+  // and its pieces' pictures; the game lock is held.
+  bool applyMap(const MapFile& map, BitmapCache& pictures);
+  // Counts a kill made by `killer` in the tally when it is the main player.
+  void creditKill(const Player& killer, bool headshot);
+  KillTally getKillTally() const { return killTally; }
 
   bool isRunning() const { return !end; }
   void endGame() { end = true; }
@@ -111,7 +138,7 @@ class Game {
   void gameLoop();
   void awaitNextFrame(FrameClock& clock);
   void clearWorld();
-  void buildWorld(const MapFile& map);
+  void buildWorld(const MapFile& map, BitmapCache& pictures);
   void drawInterface(BITMAP* buffer);
   FrameStatus takeStatus();
 
@@ -139,7 +166,11 @@ class Game {
   InfoBar infoBar;
   std::vector<Player*> players;
   Player* mainPlayer = nullptr;
+  KillTally killTally;
   std::atomic<bool> end{false};
+  long long frame = 0;
+  long long frameLimit = -1;  // none
+  unsigned seed = 0;
   Dialog dialog;
   Robot* robot = nullptr;
   // Keyboard and mouse drive the main player from its creation, so that a level

@@ -3,8 +3,10 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "aiplayer.h"
+#include "contentfolder.h"
 #include "game.h"
 #include "gameclock.h"
 #include "grenade.h"
@@ -33,9 +35,17 @@ int extent(const VorbicVariable& v) { return std::clamp(v.getInteger(), 0, farth
 // Codes outside the four weapon slots are refused: the call does nothing.
 bool isWeaponCode(int code) { return code >= EquipNone && code <= EquipGrenade; }
 
+// Fighters a map may hold, the fallen included (they stay until the next map).
+// Fighters crowded into one place test each other in the collision pass, in
+// pairs: at one spot, a thousand take about 10 ms of a frame's 16, and twice
+// as many four times that.
+constexpr size_t mostFighters = 1000;
+// The refusal is told once a map, not once a call of a loop.
+bool fighterLimitTold = false;
+
 template <typename Kind>
 Kind* objectById(const VorbicVariable& id) {
-  return dynamic_cast<Kind*>(game->getObjectSystem().getObjectById(id.getInteger()));
+  return kindCast<Kind>(game->getObjectSystem().getObjectById(id.getInteger()));
 }
 
 // Runs act(kind, arguments) under the game lock on the object of that kind
@@ -52,14 +62,20 @@ void withObject(ScriptStack& stack, int count, int wanted, Act act) {
 // ---------------------------------------------------------------- boxes, commands, maps
 
 void message(ScriptStack& stack, VorbicVariable&, int count) {
-  allegro_message("%s", printable(joinedText(stack, count)).c_str());
+  showScriptMessage(printable(joinedText(stack, count)));
 }
 
+// The file is read and its pictures decoded without the lock: a file that
+// blocks (a pipe, a slow disk) holds up the script only, and the game, its
+// Escape and its close button run on.
 void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
-  if (file == nullptr) return;
+  if (file == nullptr || !acceptContentPath("loadMap", file->getString(), "")) return;
+  const MapFile map = readMapFileAt(file->getString());
+  BitmapCache pictures;
+  preloadPictures(map, pictures);
   GameWork work;
-  game->loadMap(file->getString().c_str());
+  if (game->applyMap(map, pictures)) fighterLimitTold = false;
 }
 
 // ---------------------------------------------------------------- fighters
@@ -68,7 +84,17 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPlayer));
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
+  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/")) return;
   GameWork work;
+  if (game->getPlayers().size() >= mostFighters) {
+    if (!fighterLimitTold) {
+      std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
+                  mostFighters);
+      countProblem();
+    }
+    fighterLimitTold = true;
+    return;
+  }
   Player* fighter = human ? new Player(a[3].getString(), a[2].getString()) : new AIPlayer(a[3].getString(), a[2].getString());
   fighter->setX(position(a[4]));
   fighter->setY(position(a[5]));
@@ -183,6 +209,24 @@ void playerY(ScriptStack& stack, VorbicVariable& result, int count) {
              [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
 }
 
+// ---------------------------------------------------------------- the mission's result
+
+// Game time, so that a mission timed in the level runner reads the same in
+// every run.
+void gameTime(ScriptStack&, VorbicVariable& result, int) {
+  result.setInteger(static_cast<int>(std::min<long long>(GameClock::milliseconds(), INT_MAX)));
+}
+
+void killCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().kills);
+}
+
+void headshotCount(ScriptStack&, VorbicVariable& result, int) {
+  GameWork work;
+  result.setInteger(game->getKillTally().headshots);
+}
+
 // ---------------------------------------------------------------- speech, robot, control
 
 // Shows the speech box pointing at (x, y); the game lock is held. The box
@@ -256,10 +300,11 @@ int placePresent(PresentBox* box, int x, int y) {
 
 void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPresent));
-  if (a == nullptr) return;
-  GameWork work;
+  if (a == nullptr || !acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
+  // Read before the lock is taken: nobody else sees the box until it is placed.
   auto* box = new PresentBox;
   box->loadImage(("image/object/" + a[0].getString() + ".bmp").c_str());
+  GameWork work;
   result.setInteger(placePresent(box, position(a[1]), position(a[2])));
 }
 
@@ -290,7 +335,7 @@ void fadeOut(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeOut,
 // Reads the game clock, so that a test standing the clock decides when it ends.
 void delay(ScriptStack& stack, VorbicVariable&, int count) {
   VorbicVariable* milliseconds = lastArguments(stack, count, parametersOf(BuiltinDelay));
-  if (milliseconds == nullptr) return;
+  if (milliseconds == nullptr || !scripts().beginWait()) return;
   const long long end = GameClock::milliseconds() + milliseconds->getInteger();
   for (long long left = end - GameClock::milliseconds(); left > 0 && scripts().mayWait();
        left = end - GameClock::milliseconds())
@@ -305,7 +350,8 @@ constexpr VorbicHostFunction hostFunctions[] = {
     showObject,      setPlayerHealth, fadeIn,      fadeOut,      delay,        endgame,
     addPlayerWeapon, switchWeapon,   playerDoAim,  playerDoFire, playerDoMove, playerDoStop,
     say,             robotSay,       waitForPlayerAction, showRobot, lockControl, addPresent,
-    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,
+    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,      gameTime,
+    killCount,       headshotCount,
 };
 static_assert(sizeof hostFunctions / sizeof hostFunctions[0] == BuiltinCount, "one host function per script name");
 

@@ -18,6 +18,7 @@ constexpr int drawnRadius = 5;   // pixels
 // The aim point sets only the direction: how far it goes is up to gravity and the ground.
 GrenadeThrown::GrenadeThrown(Player* p, int srcX, int srcY, int destX, int destY)
     : owner(p), born(GameClock::seconds()) {
+  addKind(kind);
   stickToGround = true;
   setX(srcX).setY(srcY);
   show();
@@ -41,7 +42,7 @@ void GrenadeThrown::explode() {
 void GrenadeThrown::bomb() { lifetime = 0; }
 
 bool GrenadeThrown::passesThrough(const Object* o) const {
-  const Player* fighter = dynamic_cast<const Player*>(o);
+  const Player* fighter = kindCast<Player>(o);
   return fighter != nullptr && owner != nullptr && fighter->getColor() == owner->getColor();
 }
 
@@ -53,7 +54,7 @@ bool GrenadeThrown::collide(Object* o) {
 // It clinks on landing on anything but a fighter, at most once a pause.
 void GrenadeThrown::handleCollision(int side, Object* other) {
   RealBody::handleCollision(side, other);
-  if (side != OtherBelow || dynamic_cast<Player*>(other) != nullptr || hitSoundDelay > 0) return;
+  if (side != OtherBelow || kindCast<Player>(other) != nullptr || hitSoundDelay > 0) return;
   Game::getInstance().getSoundSystem().playSound("grenade_hitground");
   hitSoundDelay = clinkPause;
 }

@@ -13,6 +13,8 @@ class Player;
 // has burnt down.
 class GrenadeThrown : public RealBody {
  public:
+  static constexpr ObjectKind kind = ThrownGrenadeKind;
+
   GrenadeThrown(Player* p, int srcX, int srcY, int destX, int destY);
 
   void draw(BITMAP* dest, int x, int y) override;

@@ -1,14 +1,9 @@
 #include "inputsystem.h"
 
-#include <allegro.h>
-
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 #include "game.h"
+#include "recorder.h"
 
 namespace Zendrik {
 
@@ -18,7 +13,7 @@ constexpr int rightButton = 2;
 
 // A control that is not the pointer: a mouse button bit, or a key code.
 struct Binding {
-  int button;  // mouse_b bit, or 0 for a key
+  int button;  // button bit, or 0 for a key
   int keyCode;
   EventAction action;
 };
@@ -36,62 +31,53 @@ const Binding bindings[] = {
     {0, KEY_M, TeamSwitchAction},
 };
 
-bool isDown(const Binding& b) { return b.button != 0 ? (mouse_b & b.button) != 0 : key[b.keyCode] != 0; }
-
-// Under X11 the library's keyboard set-up takes the locale from the environment
-// (setlocale(LC_ALL, "")) and opens the X input method in it; for a UTF-8
-// locale that parses the locale's whole compose table, the longest step of our
-// start-up. The game reads key states, never composed text, so the method is
-// opened in the C locale; the environment is then as the player gave it, and
-// the process takes its locale as the library would have left it. Nothing
-// else reads the environment yet: the only other thread is the library's timer.
-int installKeyboardInCLocale() {
-  const char* given = std::getenv("LC_ALL");
-  const std::optional<std::string> playersChoice = given != nullptr ? std::optional<std::string>(given) : std::nullopt;
-  setenv("LC_ALL", "C", 1);
-  const int status = install_keyboard();
-  if (playersChoice)
-    setenv("LC_ALL", playersChoice->c_str(), 1);
-  else
-    unsetenv("LC_ALL");
-  std::setlocale(LC_ALL, "");
-  // A script's numbers read and print the same for every player: under a
-  // decimal-comma locale the literal 1.5 would read as 1.
-  std::setlocale(LC_NUMERIC, "C");
-  return status;
+bool isDown(const ControlState& state, const Binding& b) {
+  return b.button != 0 ? (state.buttons & b.button) != 0 : state.keys[b.keyCode];
 }
 }  // namespace
 
 bool InputSystem::initialize() {
-  bool keyboardReady = installKeyboardInCLocale() == 0;
-  bool mouseReady = install_mouse() >= 0;
+  devicesInstalled = devices.install();
+  source = &devices;
   std::fill(std::begin(eventKey), std::end(eventKey), false);
-  return keyboardReady && mouseReady;
+  return devicesInstalled;
 }
 
 void InputSystem::initializeWithoutDevices() {
   std::fill(std::begin(eventKey), std::end(eventKey), false);
-  pointerWithoutDevice = true;
+  source = &noInput;
 }
 
-void InputSystem::doInput() {
-  pollPointer();
+void InputSystem::setSource(InputSource& s) { source = &s; }
+
+bool InputSystem::doInput(long long frame) {
+  const ControlState state = source->poll(frame);
+  if (recorder != nullptr) recorder->record(frame, state);
+  pollPointer(state);
   for (const Binding& b : bindings) {
-    if (isDown(b))
+    if (isDown(state, b))
       pressKey(b.action);
     else
       freeKey(b.action);
   }
+  return state.isLeaving() || devicesAskToLeave();
 }
 
-// The packed value: x in the upper 16 bits, y in the lower 16.
-void InputSystem::pollPointer() {
-  int x = mouse_x;
-  int y = mouse_y;
-  if (x == oldMouseX && y == oldMouseY) return;
-  send(AimAction, false, (x << 16) | y);
-  oldMouseX = x;
-  oldMouseY = y;
+void InputSystem::finishRecording(long long frames) {
+  if (recorder != nullptr) recorder->finish(frames);
+  recorder = nullptr;
+}
+
+bool InputSystem::isLeaving() const { return source->isLeaving() || devicesAskToLeave(); }
+
+// Whatever the source, the player at the window can always leave it.
+bool InputSystem::devicesAskToLeave() const { return source != &devices && devicesInstalled && devices.isLeaving(); }
+
+void InputSystem::pollPointer(const ControlState& state) {
+  if (state.pointerX == oldMouseX && state.pointerY == oldMouseY) return;
+  send(AimAction, false, state.pointerX, state.pointerY);
+  oldMouseX = state.pointerX;
+  oldMouseY = state.pointerY;
 }
 
 // Moving the pointer makes the library drop the pointer motion that reaches it
@@ -101,28 +87,23 @@ void InputSystem::pollPointer() {
 // since the poll.
 void InputSystem::movePointerTo(int x, int y) {
   if (x == oldMouseX && y == oldMouseY) return;
-  if (!pointerWithoutDevice) {
-    position_mouse(x, y);
-    return;
-  }
-  mouse_x = x;
-  mouse_y = y;
+  source->movePointer(x, y);
 }
 
 void InputSystem::pressKey(EventAction a) {
   if (eventKey[a]) return;
-  send(a, true, 0);
+  send(a, true);
   eventKey[a] = true;
 }
 
 void InputSystem::freeKey(EventAction a) {
   if (!eventKey[a]) return;
-  send(a, false, 0);
+  send(a, false);
   eventKey[a] = false;
 }
 
-void InputSystem::send(EventAction a, bool press, int value) {
-  Game::getInstance().getClientNetwork().sendEvent(new Event{0, a, press, value});
+void InputSystem::send(EventAction a, bool press, int x, int y) {
+  Game::getInstance().getClientNetwork().sendEvent(Event{0, a, press, x, y});
 }
 
 }  // namespace Zendrik

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -20,13 +21,18 @@ struct ThreadHandle {
 void (*libraryMessage)(const char* text) = nullptr;
 // The messages of the GameWork this thread is inside, if any.
 thread_local std::vector<std::string>* deferredMessages = nullptr;
+thread_local bool showingScriptMessage = false;
+std::atomic<int> problems{0};
 
 // The library's method may write past the end of the text it is given, into
 // the buffer the library formats into: it is only ever given that buffer.
 void messageOrDefer(const char* text) {
-  if (deferredMessages != nullptr)
+  if (deferredMessages != nullptr) {
     deferredMessages->push_back(text);
-  else if (libraryMessage != nullptr)
+    return;
+  }
+  if (!showingScriptMessage) countProblem();
+  if (libraryMessage != nullptr)
     libraryMessage(text);
   else
     std::fputs(text, stdout);  // what the library does without a message method
@@ -60,6 +66,15 @@ void deferMessagesDuringGameWork() {
   if (system_driver == nullptr || system_driver->message == messageOrDefer) return;
   libraryMessage = system_driver->message;
   system_driver->message = messageOrDefer;
+}
+
+void countProblem() { problems.fetch_add(1, std::memory_order_relaxed); }
+int problemCount() { return problems.load(std::memory_order_relaxed); }
+
+void showScriptMessage(const std::string& text) {
+  showingScriptMessage = true;
+  allegro_message("%s", text.c_str());
+  showingScriptMessage = false;
 }
 
 void* createThread(void* obj, void* (*func)(void*)) {

@@ -41,6 +41,15 @@ class GameWork {
 // once the library is initialised; harmless when called again.
 void deferMessagesDuringGameWork();
 
+// Problems the game has reported with its content: every message box but the
+// script's own, and the lines of the problems that show no box (a map that
+// cannot be read, a role without its description). The level runner fails a
+// level on them when asked to.
+void countProblem();
+int problemCount();
+// The box of the script's `message`, which is no problem.
+void showScriptMessage(const std::string& text);
+
 // Starts a thread running func(obj) and returns an opaque handle for joinThread,
 // or null when the thread could not be started.
 void* createThread(void* obj, void* (*func)(void*));

@@ -1,5 +1,8 @@
 #include "mapsystem.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <utility>
 
 #include "object.h"
@@ -42,6 +45,26 @@ MapFile readMapFile(std::istream& in, const std::string& fileName) {
     map.pieces.push_back(std::move(record));
   }
   return map;
+}
+
+MapFile readMapFileAt(const std::string& file) {
+  errno = 0;
+  std::ifstream in(file);
+  if (!in) {
+    MapFile map;
+    map.problem = "Cannot open map file " + file + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return map;
+  }
+  return readMapFile(in, file);
+}
+
+std::string piecePicture(const PieceRecord& piece) { return "image/object/" + piece.name; }
+
+bool isBuilt(const PieceRecord& piece) { return piece.type == SolidPiece || piece.type == DecorationPiece; }
+
+void preloadPictures(const MapFile& map, BitmapCache& pictures) {
+  for (const PieceRecord& piece : map.pieces)
+    if (isBuilt(piece)) pictures.preload(piecePicture(piece));
 }
 
 void MapSystem::initialize(int w, int h) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bitmapcache.h"
+
 namespace Zendrik {
 
 class Object;
@@ -58,6 +60,17 @@ struct MapFile {
 
 // Reads a whole map file from `in`; `fileName` only goes into the problem.
 MapFile readMapFile(std::istream& in, const std::string& fileName);
+// Opens and reads the map file `file`. One that cannot be opened has no
+// valid header, and its problem gives the system's reason.
+MapFile readMapFileAt(const std::string& file);
+// The picture file of a piece.
+std::string piecePicture(const PieceRecord& piece);
+// Solid pieces and decoration are built; records of other types are skipped.
+bool isBuilt(const PieceRecord& piece);
+// Decodes the pictures of the map's pieces into `pictures`, so that the world
+// can be built from the map without reading any file: the script reads a map
+// beside the frames, and builds it holding the game lock.
+void preloadPictures(const MapFile& map, BitmapCache& pictures);
 
 // The map's size and background colour, and the camera: the window-sized
 // part of the map that is shown.

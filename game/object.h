@@ -53,10 +53,27 @@ extern std::atomic<int> objectIdGenerator;
 // Contact codes for handleCollision, from the receiver's point of view.
 enum CollisionSide { OtherOnRight = 0, OtherOnLeft = 1, OtherAbove = 2, OtherBelow = 3 };
 
+// What an object is, as flags its constructors add, one per class the world
+// asks about. The collision pass asks for every pair of touching bodies (is
+// the other a fighter, a drop, a grenade?): a flag test, where a dynamic_cast
+// walked the class tree and compared type names. A class that gets a flag of
+// its own declares it as `kind`, for `kindCast`.
+enum ObjectKind : unsigned {
+  AnyKind = 0,
+  BodyKind = 1u << 0,
+  FighterKind = 1u << 1,
+  ComputerFighterKind = 1u << 2,
+  BloodKind = 1u << 3,
+  ThrownGrenadeKind = 1u << 4,
+  PresentKind = 1u << 5,
+};
+
 // Everything that lives in the world derives from Object: it moves by
 // per-frame integration and pushes itself out of overlaps with others.
 class Object {
  public:
+  static constexpr ObjectKind kind = AnyKind;
+
   Object();
   virtual ~Object();
   Object(const Object&) = delete;
@@ -99,6 +116,7 @@ class Object {
   MapLayer getLayer() const { return layer; }
   Object& setLayer(MapLayer l);
   int getId() const { return id; }
+  bool isKind(ObjectKind k) const { return (kinds & k) == k; }
   int getCentralX() const { return getX() + width / 2; }
   int getCentralY() const { return getY() + height / 2; }
   // Inline: the registry and the grid read it several times for every mover.
@@ -114,6 +132,9 @@ class Object {
   bool loadImage(const char* file, BitmapCache& cache);
 
  protected:
+  // For the constructor of a class that declares a `kind`.
+  void addKind(ObjectKind k) { kinds |= k; }
+
   BITMAP* bitmap = nullptr;
   int width = 0;
   int height = 0;
@@ -129,6 +150,7 @@ class Object {
   float frictionConstant = 1.0f;
   MapLayer layer = BackgroundLayer;
   int id;
+  unsigned kinds = AnyKind;
 
  private:
   // Owns `picture` (nullptr when `file` did not load) in place of the old one.
@@ -136,6 +158,18 @@ class Object {
   void resolveVertically(Object* other, const Rect& a, const Rect& b, int dy1, int dy2);
   void resolveHorizontally(Object* other, const Rect& a, const Rect& b, int dx1, int dx2);
 };
+
+// `o` as a `Kind` when it is one (null when it is not, or null): what a
+// dynamic_cast gives, for the classes that declare a `kind`.
+template <typename Kind>
+Kind* kindCast(Object* o) {
+  return o != nullptr && o->isKind(Kind::kind) ? static_cast<Kind*>(o) : nullptr;
+}
+
+template <typename Kind>
+const Kind* kindCast(const Object* o) {
+  return o != nullptr && o->isKind(Kind::kind) ? static_cast<const Kind*>(o) : nullptr;
+}
 
 }  // namespace Zendrik
 

@@ -44,9 +44,9 @@ void ObjectSystem::moveObjects() {
 // The position is asked first: every object is, every frame.
 bool ObjectSystem::leftBelowTheMap(Object* o, int mapBottom) {
   if (o->getY() <= mapBottom) return false;
-  auto* body = dynamic_cast<RealBody*>(o);
+  auto* body = kindCast<RealBody>(o);
   if (body == nullptr) return false;
-  if (auto* fighter = dynamic_cast<Player*>(body))
+  if (auto* fighter = kindCast<Player>(body))
     fighter->loseBelowTheMap();
   else
     body->die();
@@ -61,13 +61,13 @@ void ObjectSystem::moveObject(Object* o) {
   blocks.removeObject(o, before.x1, before.y1, before.x2, before.y2);
   if (!blocks.checkCollision(o)) {
     // Touching nothing, it has left its board, and what stood on it falls.
-    if (RealBody* body = dynamic_cast<RealBody*>(o)) releaseBody(body);
+    if (RealBody* body = kindCast<RealBody>(o)) releaseBody(body);
   }
   blocks.addObject(o);
 }
 
 void ObjectSystem::releaseBody(RealBody* body) {
-  if (Player* player = dynamic_cast<Player*>(body)) {
+  if (Player* player = kindCast<Player>(body)) {
     player->setFree(true);
     player->setBoard(nullptr);
   }

@@ -40,6 +40,7 @@ Player::~Player() {
 
 // The random numbers are drawn in a fixed order: id, then red, green, blue.
 void Player::initialize() {
+  addKind(kind);
   playerName = "NoName";
   playerId = std::rand();
   health = fullHealth;
@@ -263,6 +264,7 @@ void Player::hitBy(Player* attacker, int x, int y, const Vector& dir) {
   if (!wasAlive || isAlive() || attacker == nullptr) return;
   attacker->addKills();
   if (headshot) attacker->addHeadshots();
+  Game::getInstance().creditKill(*attacker, headshot);
 }
 
 void Player::loseBelowTheMap() {
@@ -280,11 +282,11 @@ void Player::die() {
 }
 
 bool Player::collide(Object* o) {
-  if (dynamic_cast<Blood*>(o) != nullptr) return false;
-  Player* fighter = dynamic_cast<Player*>(o);
+  if (kindCast<Blood>(o) != nullptr) return false;
+  Player* fighter = kindCast<Player>(o);
   if (fighter != nullptr && !fighter->isAlive()) return false;
   // The grenade lets the thrower through when it moves; so must the thrower.
-  GrenadeThrown* grenade = dynamic_cast<GrenadeThrown*>(o);
+  GrenadeThrown* grenade = kindCast<GrenadeThrown>(o);
   if (grenade != nullptr && grenade->passesThrough(this)) return false;
   bool touched = RealBody::collide(o);
   // Checked after the contact is resolved: landing on a new floor is no bump.

@@ -36,6 +36,7 @@ struct PlayerAction {
 // weapons, and held controls that act on it every tick.
 class Player : public RealBody {
  public:
+  static constexpr ObjectKind kind = FighterKind;
   static constexpr int slotCount = 4;  // one per EquipmentType; slot 0 holds nothing
 
   Player();

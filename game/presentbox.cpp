@@ -5,7 +5,10 @@
 
 namespace Zendrik {
 
-PresentBox::PresentBox() { show(); }
+PresentBox::PresentBox() {
+  addKind(kind);
+  show();
+}
 
 // A box touched twice in its last frame is already dead and raises nothing
 // more; a fallen main player picks nothing up, so that a handler cannot

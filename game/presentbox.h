@@ -10,6 +10,8 @@ namespace Zendrik {
 // removes the box. Without a picture it is an invisible trigger area.
 class PresentBox final : public RealBody {
  public:
+  static constexpr ObjectKind kind = PresentKind;
+
   PresentBox();
 
   // Replaces the body's reaction: a box neither bounces nor comes to rest.

@@ -27,7 +27,10 @@ std::unordered_map<const Object*, Standers>& standersByBoard() {
 }
 }  // namespace
 
-RealBody::RealBody() { collidable = true; }
+RealBody::RealBody() {
+  addKind(kind);
+  collidable = true;
+}
 
 RealBody::~RealBody() {
   setBoard(nullptr);
@@ -130,7 +133,7 @@ void RealBody::handleCollision(int side, Object* other) {
 void RealBody::land(Object* other) {
   velocity.y = 0;
   setBoard(other);
-  if (RealBody* board = dynamic_cast<RealBody*>(other)) board->carry(this);
+  if (RealBody* board = kindCast<RealBody>(other)) board->carry(this);
   acceleration.zero();
   free = false;
   frictionAccel = other->getFrictionConstant() * gravityAccel;

@@ -17,6 +17,8 @@ constexpr float gravityAccel = 0.12f;  // pixels per frame per frame, downward
 // it (freeStandersOf), and a deleted body leaves every load list it is in.
 class RealBody : public Object {
  public:
+  static constexpr ObjectKind kind = BodyKind;
+
   RealBody();
   ~RealBody() override;
 

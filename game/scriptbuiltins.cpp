@@ -1,7 +1,8 @@
 #include "scriptbuiltins.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "shellcommand.h"
 
 namespace Zendrik {
 
@@ -37,7 +38,7 @@ void command(ScriptStack& stack, VorbicVariable&, int count) {
   if (line == nullptr) return;
   std::fflush(stdout);
   // Running the command is the point; its exit status is not used.
-  static_cast<void>(std::system(line->getString().c_str()));
+  if (!ShellCommand::run(line->getString())) std::printf("system: no shell could be started\n");
 }
 
 }  // namespace Zendrik

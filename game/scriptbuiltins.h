@@ -47,6 +47,9 @@ enum ScriptBuiltin {
   BuiltinDie,
   BuiltinPlayerX,
   BuiltinPlayerY,
+  BuiltinGameTime,
+  BuiltinKillCount,
+  BuiltinHeadshotCount,
   BuiltinCount
 };
 
@@ -56,7 +59,8 @@ constexpr const char* scriptBuiltinNames[BuiltinCount] = {
     "delay",        "endgame",         "addPlayerWeapon", "switchWeapon", "playerDoAim",
     "playerDoFire", "playerDoMove",    "playerDoStop", "say",         "robotSay",
     "waitForPlayerAction", "showRobot", "lockControl", "addPresent",  "addHiddenPresent",
-    "setPlayerAIMode", "die",          "playerX",      "playerY",
+    "setPlayerAIMode", "die",          "playerX",      "playerY",     "gameTime",
+    "killCount",    "headshotCount",
 };
 
 // How many arguments each built-in reads, in the order of the name table: the
@@ -68,7 +72,8 @@ constexpr int scriptBuiltinParameters[BuiltinCount] = {
     1, 0, 3, 2, 3,  // delay endgame addPlayerWeapon switchWeapon playerDoAim
     3, 3, 1, 2, 1,  // playerDoFire playerDoMove playerDoStop say robotSay
     1, 1, 1, 3, 4,  // waitForPlayerAction showRobot lockControl addPresent addHiddenPresent
-    2, 1, 1, 1,     // setPlayerAIMode die playerX playerY
+    2, 1, 1, 1, 0,  // setPlayerAIMode die playerX playerY gameTime
+    0, 0,           // killCount headshotCount
 };
 
 constexpr int parametersOf(ScriptBuiltin builtin) { return scriptBuiltinParameters[builtin]; }

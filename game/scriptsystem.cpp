@@ -6,6 +6,7 @@
 #include "gamebuiltins.h"
 #include "gameclock.h"
 #include "lock.h"
+#include "shellcommand.h"
 
 namespace Zendrik {
 
@@ -13,6 +14,8 @@ Game* game = nullptr;
 
 namespace {
 constexpr int handlerArguments = 3;  // id, x, y
+// How often a frame waiting for the script's turn looks whether the player leaves.
+constexpr std::chrono::milliseconds leaveLook{10};
 
 void* threadProcedure(void* data) {
   static_cast<ScriptSystem*>(data)->runScript();
@@ -96,7 +99,7 @@ void ScriptSystem::handleEvent(VorbicScript& engine, const ScriptEvent& event) {
   try {
     engine.invokeFunction(name, handlerArguments);
   } catch (const VorbicRuntimeException& e) {
-    std::printf("%s(%d): %s : %s\n", e.getFunction().c_str(), e.getLine(), e.getError().c_str(),
+    std::printf("%s(%s): %s : %s\n", e.getFunction().c_str(), e.place().c_str(), e.getError().c_str(),
                 e.getDetail().c_str());
     failed = true;
   }
@@ -116,6 +119,13 @@ bool ScriptSystem::raise(const std::string& event, int id, int x, int y) {
 bool ScriptSystem::mayWait() const {
   std::lock_guard<std::mutex> hold(stateMutex);
   return !stopping && game != nullptr && game->isRunning();
+}
+
+bool ScriptSystem::beginWait() {
+  std::lock_guard<std::mutex> hold(stateMutex);
+  if (!stopping && game != nullptr && game->isRunning()) return true;
+  if (++waitsAfterEnd > 1) script.requestStop();
+  return false;
 }
 
 // Taking turns the slice is not cut: only `stop` ends a wait early, and it
@@ -158,20 +168,27 @@ bool ScriptSystem::isStillWaiting(std::unique_lock<std::mutex>& hold) {
   return holds;
 }
 
-bool ScriptSystem::giveTurn() {
+// A turn still running from an earlier frame outran its patience: the frames
+// go on without it until it waits again.
+bool ScriptSystem::giveTurn(std::chrono::milliseconds patience, const std::function<bool()>& leaving) {
   std::unique_lock<std::mutex> hold(stateMutex);
-  if (scriptThread == nullptr || ended || stopping || GameClock::milliseconds() < wakeAt) return true;
+  if (scriptThread == nullptr || ended || stopping || scriptsTurn || GameClock::milliseconds() < wakeAt) return true;
   if (isStillWaiting(hold)) {
     wakeAt = GameClock::milliseconds() + waitSlice.count();
     return true;
   }
   scriptsTurn = true;
   stateChanged.notify_all();
-  if (stateChanged.wait_for(hold, turnPatience, [this] { return !scriptsTurn || ended; })) return true;
-  std::printf("The script ran %d s of wall time without waiting for the game\n",
-              static_cast<int>(turnPatience.count()));
-  failed = true;
-  return false;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (!stateChanged.wait_for(hold, leaveLook, [this] { return !scriptsTurn || ended; })) {
+    if (leaving && leaving()) return true;
+    if (std::chrono::steady_clock::now() < deadline) continue;
+    std::printf("The script ran %g s of wall time without waiting for the game\n",
+                std::chrono::duration<double>(patience).count());
+    failed = true;
+    return false;
+  }
+  return true;
 }
 
 void ScriptSystem::markEnded() {
@@ -190,13 +207,18 @@ bool ScriptSystem::stop() {
   const auto begun = std::chrono::steady_clock::now();
   {
     std::lock_guard<std::mutex> hold(stateMutex);
-    // A script taking turns is waiting for frames that will not come: it ends
-    // where it waits, as the game would leave it, without running on.
-    if (takingTurns) script.requestStop();
+    // A script taking turns whose frames ran out while the game still runs
+    // (the runner's last frame) is waiting for frames that will not come: it
+    // ends where it waits, without running on. A game that ended lets it run
+    // on as below, in the window and the runner alike.
+    if (takingTurns && game != nullptr && game->isRunning()) script.requestStop();
     stopping = true;
     stateChanged.notify_all();
   }
+  // A command of `system` ends with the game, and the script waiting for it goes on.
+  ShellCommand::endAll(SIGTERM);
   if (!waitForEnd(begun + stopGrace)) {
+    ShellCommand::endAll(SIGKILL);
     script.requestStop();
     if (!waitForEnd(begun + stopPatience)) return false;
   }

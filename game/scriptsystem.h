@@ -14,10 +14,11 @@
 // and end as soon as the game no longer runs or `stop` has begun, which wakes
 // them at once.
 //
-// Turns. The level runner wants a run that repeats exactly and goes as fast as
-// the machine allows, so under it (`takeTurnsWithFrames`) the script thread
-// never runs beside the frames: the runner stands the game clock on each
-// frame's start and calls `giveTurn`, and the script code runs until it waits,
+// Turns. A game that repeats exactly (a recording played back, the level
+// runner) needs the frames and the script code to meet in the same order each
+// time, so under `takeTurnsWithFrames` the script thread never runs beside the
+// frames: the main loop or the runner stands the game clock on each frame's
+// start and calls `giveTurn`, and the script code runs until it waits,
 // when it hands the turn back and names the game time it waits for (a slice,
 // or the rest of a delay). Turns are only given once the clock has reached that
 // time, so a wait lasts the game time it asks for, and the frames and the
@@ -29,9 +30,11 @@
 // Shutdown. `stop` is called once the main loop has ended. It wakes the
 // waits, lets the running script code go on for a short grace, so that plain
 // statements after `endgame` still run, then asks the engine to stop between
-// statements. A script stuck where nothing can reach it (a `system` command, a
-// message box) is given up within a second: `stop` then returns false and
-// leaves the thread alone, and the game leaves without freeing what it uses.
+// statements. The commands of `system` still running are ended with it, gently
+// and then, after the grace, for good. A script stuck where nothing can reach
+// it (a message box, a file that never opens) is given up within a second:
+// `stop` then returns false and leaves the thread alone, and the game leaves
+// without freeing what it uses.
 
 #ifndef ZENDRIK_SCRIPTSYSTEM_H
 #define ZENDRIK_SCRIPTSYSTEM_H
@@ -72,9 +75,11 @@ class ScriptSystem {
   static constexpr std::chrono::milliseconds stopGrace{200};
   // How long `stop` waits in all before it gives the thread up.
   static constexpr std::chrono::milliseconds stopPatience{700};
-  // How long a turn may run before the runner gives up on it: script code that
-  // never waits would otherwise hold the frames for ever.
+  // How long a turn may hold the frames back: script code that never waits
+  // would otherwise hold them for ever. The runner gives up on such a script;
+  // the window, which must go on drawing, lets it run on beside the frames.
   static constexpr std::chrono::seconds turnPatience{20};
+  static constexpr std::chrono::seconds windowTurnPatience{1};
   static constexpr const char* mainScript = "./script/main.fb";
 
   ScriptSystem() = default;
@@ -94,8 +99,11 @@ class ScriptSystem {
   // Before `start`: the script thread takes turns with the frames.
   void takeTurnsWithFrames();
   // Lets the script code run until it waits for a later game time than the
-  // clock's, or ends. False when the turn outran `turnPatience`.
-  bool giveTurn();
+  // clock's, or ends; `leaving`, looked at while the turn runs, cuts the wait
+  // for it short. False when the turn outran `patience`: it then runs on
+  // beside the frames until it waits, and the frames meanwhile do not wait
+  // for it.
+  bool giveTurn(std::chrono::milliseconds patience = turnPatience, const std::function<bool()>& leaving = nullptr);
   // Whether the main script failed to load, or script code stopped on an error.
   bool hasFailed() const { return failed; }
   // True when no thread runs any longer; false when it could not be ended in
@@ -121,9 +129,17 @@ class ScriptSystem {
   // as `stillWaiting` holds at a slice's end, one slice more: the frames look
   // in place of this thread, which would only have looked and slept again.
   void sleepSlice(std::chrono::milliseconds wanted, std::function<bool()> stillWaiting = nullptr);
+  // Called as a wait begins; false when it is not to wait at all. Once the
+  // game has ended, the script code runs on through one more wait, which
+  // returns at once, and stops at the next: a script that loops over a wait
+  // would otherwise spin until the engine is asked to stop, doing more or
+  // less work by the machine's speed, and a game played back would end
+  // differently from its recording.
+  bool beginWait();
   // Sleeps slice by slice while `holds()` is true and waiting may go on.
   template <typename Condition>
   void waitWhile(Condition holds) {
+    if (!beginWait()) return;
     while (mayWait() && holds()) sleepSlice(waitSlice, holds);
   }
 
@@ -151,6 +167,7 @@ class ScriptSystem {
   bool ended = false;
   bool takingTurns = false;
   bool scriptsTurn = false;
+  int waitsAfterEnd = 0;  // the waits begun once the game had ended
   long long wakeAt = 0;  // game-clock milliseconds the script waits for, taking turns
   std::function<bool()> stillWaiting;  // and the wait's condition, if it has one
   std::atomic<bool> failed{false};

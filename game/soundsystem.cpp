@@ -31,6 +31,14 @@ const SoundFile soundTable[] = {
 
 SoundSystem::~SoundSystem() { cleanup(); }
 
+std::vector<std::string> SoundSystem::soundFiles() {
+  std::vector<std::string> files;
+  for (const SoundFile& s : soundTable) {
+    if (std::find(files.begin(), files.end(), s.file) == files.end()) files.push_back(s.file);
+  }
+  return files;
+}
+
 bool SoundSystem::initialize() { return initialize(DIGI_AUTODETECT, MIDI_AUTODETECT); }
 
 bool SoundSystem::initializeSilent() { return initialize(DIGI_NONE, MIDI_NONE); }

@@ -21,6 +21,9 @@ class SoundSystem {
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
 
+  // The files of the game's named sounds, each once, for checks of a content folder.
+  static std::vector<std::string> soundFiles();
+
   bool initialize();
   // The library's silent drivers: every sound loads and plays nothing.
   bool initializeSilent();

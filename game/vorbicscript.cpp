@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,8 +105,34 @@ bool isOperator(const VorbicToken& tok, const char* text) {
   return tok.type == TokenOperator && tok.value == text;
 }
 
+// An operand, or an operator other than the ")" that ends an argument list.
+bool beginsExpression(const VorbicToken& tok) {
+  switch (tok.type) {
+    case TokenString:
+    case TokenNumber:
+    case TokenSymbol:
+    case TokenOR:
+    case TokenAND:
+    case TokenXOR:
+    case TokenNOT:
+    case TokenMOD:
+      return true;
+    case TokenOperator:
+      return tok.value != ")";
+    default:
+      return false;
+  }
+}
+
 // The detail of an error about a size bound.
 std::string moreThan(size_t bytes) { return "more than " + std::to_string(bytes) + " bytes"; }
+
+// The imported file that the function of `p` was defined in, or empty.
+const std::string& fileOf(const VorbicSyntaxNode* p) {
+  static const std::string none;
+  const VorbicSyntaxNode* f = p->function;
+  return f && f->record && f->record->file ? *f->record->file : none;
+}
 
 }  // namespace
 
@@ -287,18 +314,31 @@ VorbicSyntaxNode::VorbicSyntaxNode(const VorbicSyntaxNode* parent)
       conditionTrue(nullptr),
       conditionFalse(nullptr),
       value(nullptr),
+      native(nullptr),
       next(nullptr),
       record(nullptr) {}
 
-VorbicSyntaxException::VorbicSyntaxException(const std::string& error, const std::string& detail, int line)
-    : error(error), detail(detail), line(line) {}
+VorbicSyntaxException::VorbicSyntaxException(const std::string& error, const std::string& detail, int line,
+                                             const std::string& cause)
+    : error(error), detail(detail), line(line), cause(cause) {}
 
 VorbicRuntimeException::VorbicRuntimeException(const std::string& error, const std::string& detail,
                                                const std::string& func, int line)
     : error(error), detail(detail), func(func), line(line) {}
 
+void VorbicRuntimeException::locate(const std::string& inFile, int atLine) {
+  file = inFile;
+  line = atLine;
+}
+
+std::string VorbicRuntimeException::place() const {
+  return file.empty() ? std::to_string(line) : std::to_string(line) + " of " + file;
+}
+
 VorbicScript::VorbicScript()
     : currentTokenSet(nullptr),
+      textEndLine(0),
+      functionBeingParsed(nullptr),
       openExpressions(0),
       queuedTokens(0),
       parseNesting(0),
@@ -316,17 +356,28 @@ VorbicScript::VorbicScript()
 
 VorbicScript::~VorbicScript() = default;
 
-void VorbicScript::setLastError(const std::string& error, const std::string& detail, int line) {
-  if (line == -1) {
-    lastError = error + " : " + detail;
-  } else {
-    lastError = "At line " + std::to_string(line) + " : " + error + " : " + detail;
-  }
+void VorbicScript::setLastError(const std::string& error, const std::string& detail, int line,
+                                const std::string& cause) {
+  setLastErrorAt(line == -1 ? "" : std::to_string(line), error, detail, cause);
+}
+
+// `place` is the line, with its file when that is an imported one, or empty
+// for an error that lies on no line. A cause follows the detail, unless the
+// detail already ends with it: a failed import's detail is the imported file's error.
+void VorbicScript::setLastErrorAt(const std::string& place, const std::string& error, const std::string& detail,
+                                  const std::string& cause) {
+  lastError = place.empty() ? "" : "At line " + place + " : ";
+  lastError += error + " : " + detail;
+  lastCause = cause;
+  const bool told =
+      detail.size() >= cause.size() && detail.compare(detail.size() - cause.size(), cause.size(), cause) == 0;
+  if (!told) lastError += (detail.empty() ? "" : " : ") + cause;
 }
 
 // Every syntax error leaves through here.
-void VorbicScript::syntaxError(const std::string& error, const std::string& detail, int line) {
-  throw VorbicSyntaxException(error, detail, line);
+void VorbicScript::syntaxError(const std::string& error, const std::string& detail, int line,
+                               const std::string& cause) {
+  throw VorbicSyntaxException(error, detail, line, cause);
 }
 
 VorbicSyntaxNode* VorbicScript::newNode(VorbicSyntaxNode* parent) {
@@ -366,6 +417,7 @@ VorbicSyntaxNode* VorbicScript::newFunction(const std::string& name) {
   node->record = &functionRecords.emplace_back();
   const auto entry = functions.emplace(name, node).first;
   node->name = &entry->first;
+  if (currentTokenSet) functionsOfThisLoad.push_back(name);
   return node;
 }
 
@@ -387,7 +439,7 @@ VorbicVariable* VorbicScript::newVariable() {
 // the host functions, registered outside parsing, are not counted.
 void VorbicScript::claimSyntaxPart() {
   if (!currentTokenSet || nodeArena.size() + variableArena.size() < maxSyntaxParts) return;
-  static const VorbicToken noToken{0, TokenEnd, ""};
+  static const VorbicToken noToken{0, TokenEnd, "", ""};
   const VorbicToken& at = currentTokenSet->empty() ? noToken : currentTokenSet->front();
   syntaxError("Script too large", at.value, at.line);
 }
@@ -449,26 +501,78 @@ std::string unescape(const std::string& literal) {
 
 // Reads a file up to its end, also one whose size is not known beforehand (a
 // pipe, a file under /proc), and up to its first NUL byte. Beyond the longest
-// script it stops, and the lexer reports the script as too long.
-bool readSource(const std::string& file, std::string& text) {
+// script it stops, and the lexer reports the script as too long. The result is
+// the system's error number, 0 when the file was read.
+int readSource(const std::string& file, std::string& text) {
+  errno = 0;
   const std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!stream) return false;
+  if (!stream) return errno != 0 ? errno : EIO;
   char buffer[16 << 10];
   size_t count;
   while (text.size() <= maxSourceBytes && (count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
     text.append(buffer, count);
   }
   text.resize(std::min(text.size(), text.find('\0')));
-  return !std::ferror(stream.get());  // a folder, for one, opens but cannot be read
+  // A folder, for one, opens but cannot be read.
+  if (std::ferror(stream.get())) return errno != 0 ? errno : EIO;
+  return 0;
 }
 
 }  // namespace
 
+// A script given to `load` or `parse` that fails, imports and all, keeps
+// none of its functions: no part of it can run.
 bool VorbicScript::load(const std::string& file) {
+  if (currentTokenSet) return loadFile(file);  // an import
+  beginScript();
+  const bool loaded = loadFile(file);
+  if (!loaded) forgetScript();
+  return loaded;
+}
+
+bool VorbicScript::parse(const std::string& code) {
+  beginScript();
+  bool parsed = false;
+  try {
+    parsed = parseSource(code.substr(0, maxSourceBytes + 1));
+  } catch (const std::bad_alloc&) {
+    setLastError(errorText::outOfMemory, "", -1);
+  }
+  if (!parsed) forgetScript();
+  return parsed;
+}
+
+void VorbicScript::beginScript() { functionsOfThisLoad.clear(); }
+
+// The functions the failed script defined or called leave the table. Their
+// nodes stay, for the calls parsed before the error point to them, and so do
+// their names: the nodes and the calls, which named them by the table's keys,
+// take lasting copies.
+void VorbicScript::forgetScript() {
+  std::unordered_map<const std::string*, const std::string*> lasting;
+  for (const std::string& name : functionsOfThisLoad) {
+    const auto entry = functions.find(name);
+    if (entry == functions.end()) continue;
+    const std::string* copy = &keepName(name);
+    lasting.emplace(&entry->first, copy);
+    entry->second->name = copy;
+    if (entry->second->line != -1) forgottenFunctions.push_back(entry->second);
+    functions.erase(entry);
+  }
+  for (const VorbicCallSite& site : callSites) {
+    const auto moved = lasting.find(site.call->name);
+    // The engine made every call node; only the sites hand them out read-only.
+    if (moved != lasting.end()) const_cast<VorbicSyntaxNode*>(site.call)->name = moved->second;
+  }
+  functionsOfThisLoad.clear();
+}
+
+bool VorbicScript::loadFile(const std::string& file) {
   try {
     std::string text;
-    if (!readSource(file, text)) {
-      setLastError("Failed to open file.", file, -1);
+    // The reason tells a missing file from one the player may not read.
+    if (const int error = readSource(file, text)) {
+      setLastError("Failed to open file.", file + ": " + std::strerror(error), -1);
       return false;
     }
     std::error_code error;
@@ -488,32 +592,26 @@ bool VorbicScript::load(const std::string& file) {
   }
 }
 
-bool VorbicScript::parse(const std::string& code) {
-  try {
-    return parseSource(code.substr(0, maxSourceBytes + 1));
-  } catch (const std::bad_alloc&) {
-    setLastError(errorText::outOfMemory, "", -1);
-    return false;
-  }
-}
-
 // Lexes `text` into a queue of its own, then parses the queue; the text is
 // released first, so that the files it imports do not keep it meanwhile.
 // Allocation failure passes to `load` or `parse`, whichever was called first.
 bool VorbicScript::parseSource(std::string text) {
   TokenQueue queue;
   TokenQueue* const oldSet = currentTokenSet;
+  const int oldEndLine = textEndLine;
   currentTokenSet = &queue;
   ScopeExit restore([&] {
     queuedTokens -= queue.size();
     currentTokenSet = oldSet;
+    textEndLine = oldEndLine;
   });
   try {
     lex(text);
     std::string().swap(text);
+    textEndLine = queue.empty() ? 1 : queue.back().line;
     return parseSyntax();
   } catch (const VorbicSyntaxException& e) {
-    setLastError(e.getError(), e.getDetail(), e.getLine());
+    setLastError(e.getError(), e.getDetail(), e.getLine(), e.getCause());
     return false;
   }
 }
@@ -614,6 +712,7 @@ void VorbicScript::addToken(int line, const std::string& value) {
     token.value = value;
     toUpperString(token.value);
     token.type = keywordKind(token.value);
+    if (token.type == TokenSymbol && token.value != value) token.written = value;
   }
 }
 
@@ -649,8 +748,16 @@ int VorbicScript::keywordKind(const std::string& word) {
 }
 
 VorbicToken& VorbicScript::getToken() {
-  if (currentTokenSet->empty()) syntaxError("Syntax not finished", "", 0);
+  if (currentTokenSet->empty()) unfinishedText();
   return currentTokenSet->front();
+}
+
+void VorbicScript::unfinishedText() {
+  const std::string cause =
+      functionBeingParsed ? "the text ends inside FUNCTION " + *functionBeingParsed +
+                                ": an END FUNCTION, END IF, END SELECT, NEXT, LOOP or WEND is missing"
+                          : "the text ends inside a declaration";
+  syntaxError("Syntax not finished", "", textEndLine, cause);
 }
 
 void VorbicScript::popToken() {
@@ -695,10 +802,30 @@ bool VorbicScript::parseSyntax() {
     if (node->line == -1 && (!missing || name < *missing)) missing = &name;
   }
   if (missing) {
-    setLastError("Function not implemented", *missing, -1);
+    reportMissingFunction(*missing);
     return false;
   }
   return true;
+}
+
+// "Function not implemented", at the first call of the name. A call in the
+// file that imports this one, made before the import, lies on no line here.
+void VorbicScript::reportMissingFunction(const std::string& name) {
+  const VorbicSyntaxNode* function = functions.at(name);
+  const std::string* file = filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name;
+  for (const VorbicCallSite& site : callSites) {
+    if (site.call->expression != function) continue;
+    if (site.file == file) {
+      setLastError("Function not implemented", name, site.call->sourceLine, notDefinedText(site));
+    } else {
+      setLastError("Function not implemented", name, -1,
+                   *site.written + " is called at line " + std::to_string(site.call->sourceLine) + " of " +
+                       *site.file + " before this file is imported, and this file does not define it: an IMPORT "
+                       "must stand before the functions that call functions defined after it");
+    }
+    return;
+  }
+  setLastError("Function not implemented", name, -1);
 }
 
 // DIM [name] { , [name] } NEWLINE          (the line end is left for the caller)
@@ -775,7 +902,7 @@ void VorbicScript::parseIMPORT() {
   enterNesting(tok);
   ScopeExit leave([this] { --parseNesting; });
   popToken();
-  if (!load(path)) syntaxError("Failed to include the file " + path, lastError, line);
+  if (!load(path)) syntaxError("Failed to include the file " + path, lastError, line, lastCause);
 }
 
 // FUNCTION name [ ( { name | , } ) ] NEWLINE body END FUNCTION NEWLINE
@@ -791,6 +918,11 @@ void VorbicScript::parseFUNCTION() {
   node->type = VorbicFunction;
   node->function = node;
   node->record->variableCount = 0;
+  node->record->written = tok.spelling();
+  if (filesBeingParsed.size() > 1) node->record->file = filesBeingParsed.back().name;
+  functionBeingParsed = &node->record->written;
+  ScopeExit parsed([this] { functionBeingParsed = nullptr; });
+  const int line = tok.line;
   popToken();
 
   if (getToken().type != TokenEndOfLine) {
@@ -815,7 +947,7 @@ void VorbicScript::parseFUNCTION() {
     }
   }
   endLine();
-  getVariable(node, name, true);
+  getVariable(node, name, true, line);
   parseBody(node);
   const VorbicToken& end = getToken();
   if (end.type != TokenFUNCTION) syntaxError("Missing END FUNCTION", end.value, end.line);
@@ -824,7 +956,9 @@ void VorbicScript::parseFUNCTION() {
 }
 
 // The variable by that name, local or global, with the name as its table keeps it.
-auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create) -> const NamedVariable* {
+// `line` is where the name stands, for the errors of a new local.
+auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, bool create, int line)
+    -> const NamedVariable* {
   VorbicSyntaxNode* f = p ? p->function : nullptr;
   if (f) {
     auto local = f->record->localVariables.find(name);
@@ -833,8 +967,11 @@ auto VorbicScript::getVariable(VorbicSyntaxNode* p, const std::string& name, boo
   auto global = globals.find(name);
   if (global != globals.end()) return &*global;
   if (!f || !create) return nullptr;
-  if (functions.count(name) && name != *f->name) syntaxError("Name conflicts against a function name.", name, 0);
-  return declareLocal(f, name, 0);
+  if (functions.count(name) && name != *f->name) {
+    syntaxError("Name conflicts against a function name.", name, line,
+                "a function, or a built-in, has this name; a variable needs a name of its own");
+  }
+  return declareLocal(f, name, line);
 }
 
 // "="      (gives its line)
@@ -977,10 +1114,11 @@ void VorbicScript::parseFOR(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
   p->operation = TokenFOR;  // marks the counting loop
   popToken();
   const std::string name = getToken().value;
+  const int nameLine = getToken().line;
   popToken();
   const int equalLine = expectEqualSign();
 
-  const NamedVariable& counter = *getVariable(parent, name, true);
+  const NamedVariable& counter = *getVariable(parent, name, true, nameLine);
   p->name = &counter.first;
   if (counter.second->constant) syntaxError(errorText::assignToConstant, "=", equalLine);
   VorbicSyntaxNode* start = newNode(parent);
@@ -1119,8 +1257,9 @@ void VorbicScript::parseSELECT(VorbicSyntaxNode* parent, VorbicSyntaxNode* p) {
 // constant      (one case value, compared with its own shallow copy of the selector)
 VorbicSyntaxNode* VorbicScript::parseCaseTest(VorbicSyntaxNode* parent, VorbicSyntaxNode* select,
                                               VorbicSyntaxNode* selector) {
+  const int line = getToken().line;
   VorbicSyntaxNode* value = parseExpression(parent);
-  if (value->type != VorbicConst) syntaxError("Error: case value should be a constant", "", select->line);
+  if (value->type != VorbicConst) syntaxError("Error: case value should be a constant", "", line);
   VorbicSyntaxNode* copy = newNode(nullptr);
   *copy = *selector;
   return makeOperation(TokenEqual, copy, value, select->line, select->line);
@@ -1147,12 +1286,13 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
     if (name.type != TokenSymbol) syntaxError("Syntax error, not a valid name", name.value, name.line);
   }
   for (;;) {
-    const std::string name = getToken().value;
-    p->sourceLine = getToken().line;
+    const VorbicToken nameToken = getToken();
+    const std::string& name = nameToken.value;
+    p->sourceLine = nameToken.line;
     popToken();
     const VorbicToken& equal = getToken();
     if (isOperator(equal, "=")) {
-      const NamedVariable& variable = *getVariable(parent, name, true);
+      const NamedVariable& variable = *getVariable(parent, name, true, p->sourceLine);
       p->type = VorbicAssignment;
       p->name = &variable.first;
       p->value = variable.second;
@@ -1162,7 +1302,7 @@ VorbicSyntaxNode* VorbicScript::parseNamedStatement(VorbicSyntaxNode* parent, Vo
       return p;
     }
     p->type = VorbicCall;
-    parseCALL(p, name);
+    parseCALL(p, nameToken, false);
     if (getToken().type == TokenEndOfLine) return p;
     parent->sentences.append(p);
     p = newNode(parent);
@@ -1294,7 +1434,7 @@ void VorbicScript::closeBracket(ExpressionParse& e) {
 // operand operator operand      (the top operator and the top two operands become one node)
 void VorbicScript::reduceOperator(ExpressionParse& e) {
   const std::string& op = e.operators.back();
-  const int line = e.context->line;
+  const int line = e.sourceLine;
   if (e.operands.size() < 2) syntaxError("Syntax error: missing operand for", op, line);
   VorbicSyntaxNode* right = e.operands.back();
   e.operands.pop_back();
@@ -1306,7 +1446,7 @@ void VorbicScript::reduceOperator(ExpressionParse& e) {
 // end of expression      (every pending operator is applied; exactly one tree must remain)
 VorbicSyntaxNode* VorbicScript::finishExpression(ExpressionParse& e) {
   while (!e.operators.empty()) reduceOperator(e);
-  if (e.operands.size() != 1) syntaxError("One or more operands are still in the stack", "", e.context->line);
+  if (e.operands.size() != 1) syntaxError("One or more operands are still in the stack", "", e.sourceLine);
   return e.operands.back();
 }
 
@@ -1334,7 +1474,7 @@ VorbicSyntaxNode* VorbicScript::parseOperand(VorbicSyntaxNode* p) {
   if (const NamedVariable* variable = getVariable(p, tok.value, false)) return newVariableReference(p, *variable);
   VorbicSyntaxNode* node = newNode(p);
   node->type = VorbicCall;
-  parseCALL(node, tok.value);
+  parseCALL(node, tok, true);
   return node;
 }
 
@@ -1357,6 +1497,7 @@ VorbicSyntaxNode* VorbicScript::fold(int operation, VorbicSyntaxNode* left, Vorb
   folding.right = right;
   folding.type = VorbicEval;
   folding.operation = operation;
+  folding.native = &chooseNativeOperation;
   folding.sourceLine = sourceLine;
   folding.callFree = true;
   try {
@@ -1376,6 +1517,7 @@ VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* l
   node->right = right;
   node->type = VorbicEval;
   node->operation = operation;
+  node->native = &chooseNativeOperation;
   node->sourceLine = sourceLine;
   node->depth = 1 + std::max(left->depth, right->depth);
   node->callFree = left->callFree && right->callFree;
@@ -1384,10 +1526,11 @@ VorbicSyntaxNode* VorbicScript::makeOperation(int operation, VorbicSyntaxNode* l
 }
 
 // arguments: ( [expression { , expression }] ) | expression { , expression } NEWLINE | NEWLINE
-// (`name` is the function called)
-void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
+// (`called` is the name of the function called, already read)
+void VorbicScript::parseCALL(VorbicSyntaxNode* p, const VorbicToken& called, bool inExpression) {
   enterNesting(getToken());
   ScopeExit leave([this] { --parseNesting; });
+  const std::string& name = called.value;
   const auto entry = functions.find(name);
   VorbicSyntaxNode* function;
   if (entry != functions.end()) {
@@ -1398,7 +1541,10 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
   }
   p->expression = function;
   p->name = function->name;
-  callSites.push_back({filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name, p});
+  const std::string* file = filesBeingParsed.empty() ? &noFileName : filesBeingParsed.back().name;
+  // Only a name not defined so far may need its spelling at this call, for an error.
+  const bool known = function->line != -1;
+  callSites.push_back({file, p, known ? &function->record->written : &keepName(called.spelling())});
 
   bool bracket = false;
   if (isOperator(getToken(), "(")) {
@@ -1410,21 +1556,126 @@ void VorbicScript::parseCALL(VorbicSyntaxNode* p, const std::string& name) {
     }
   } else if (getToken().type == TokenEndOfLine) {
     return;
+  } else if (!beginsExpression(getToken())) {
+    // A name that is no variable, with no argument after it: most often a
+    // variable never declared, or a call that lacks its brackets.
+    const VorbicToken& after = getToken();
+    p->sourceLine = after.line;
+    syntaxError("One or more operands are still in the stack", "", after.line, bareCallCause(p, inExpression));
   }
   for (;;) {
     VorbicSyntaxNode* argument = parseExpression(p);
     p->parameters.append(argument);
     p->depth = std::max(p->depth, argument->depth + 1);
-    if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", p->line);
     const VorbicToken& tok = getToken();
+    if (p->depth > maxExpressionDepth) syntaxError(errorText::nestingTooDeep, "", tok.line);
     if (bracket && isOperator(tok, ")")) {
       popToken();
       return;
     }
     if (!bracket && tok.type == TokenEndOfLine) return;
-    if (tok.type != TokenComma) syntaxError("Missing ',' before", tok.value, tok.line);
+    if (tok.type != TokenComma) {
+      p->sourceLine = tok.line;
+      syntaxError("Missing ',' before", tok.value, tok.line, bracket ? "" : bareCallCause(p, inExpression));
+    }
     popToken();
   }
+}
+
+namespace {
+
+std::string declaredLaterText(const std::string& written) {
+  return written + " is declared further down the file: a top-level DIM or CONST must stand before the functions "
+                   "that use it";
+}
+
+// Edits (a character added, dropped, changed, or two swapped) between two names.
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+      const bool swapped = i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1];
+      if (swapped) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// Edits a misspelling may have and still be taken for the name: none for the
+// shortest names, where one edit makes another name.
+size_t closeEnough(const std::string& name) { return name.size() >= 8 ? 2 : name.size() >= 4 ? 1 : 0; }
+
+}  // namespace
+
+// Why a call without brackets went wrong: what its name is, or is not.
+std::string VorbicScript::bareCallCause(const VorbicSyntaxNode* call, bool inExpression) const {
+  const VorbicCallSite& site = callSites.back();
+  const std::string& written = *site.written;
+  const int declared = call->expression->line != -1 ? TokenFUNCTION : laterDeclaration(*call->name);
+  if (declared == TokenDIM || declared == TokenCONST) return declaredLaterText(written);
+  if (declared != TokenFUNCTION) return notDefinedText(site);
+  if (!inExpression) return "";
+  return written + " is a function; called without brackets it takes the rest of the line as its arguments: write " +
+         written + "() or " + written + "(…)";
+}
+
+// How the rest of the file being parsed declares `name` at its top level: as
+// a function (TokenFUNCTION), by a DIM or a CONST (their token kinds), or not at all (-1).
+int VorbicScript::laterDeclaration(const std::string& name) const {
+  bool inFunction = functionBeingParsed != nullptr;
+  const VorbicToken* previous = nullptr;
+  int statement = -1;  // the kind of the first token of the line
+  for (const VorbicToken& tok : *currentTokenSet) {
+    const bool lineStart = !previous || previous->type == TokenEndOfLine;
+    if (lineStart) statement = tok.type;
+    if (tok.type == TokenFUNCTION) inFunction = lineStart;  // FUNCTION begins a function, END FUNCTION ends it
+    if (tok.type == TokenSymbol && tok.value == name) {
+      if (statement == TokenFUNCTION && previous->type == TokenFUNCTION) return TokenFUNCTION;
+      if (!inFunction && (statement == TokenDIM || statement == TokenCONST)) return statement;
+    }
+    previous = &tok;
+  }
+  return -1;
+}
+
+std::string VorbicScript::notDefinedText(const VorbicCallSite& site) const {
+  if (globals.count(*site.call->name)) return declaredLaterText(*site.written);
+  std::string text = *site.written + " is not defined (no variable, constant, function or built-in of that name)";
+  const std::string nearest = nearestKnownName(*site.call->name);
+  if (!nearest.empty()) text += "; did you mean " + nearest + "?";
+  return text;
+}
+
+// The function or built-in whose name is nearest to `name`, as it is written,
+// when it is close enough; empty otherwise. While a file is parsed, the
+// functions it defines further down count too.
+std::string VorbicScript::nearestKnownName(const std::string& name) const {
+  std::string nearest;
+  size_t best = closeEnough(name) + 1;
+  auto consider = [&](const std::string& upper, const std::string& written) {
+    const size_t distance = editDistance(name, upper);
+    if (distance < best || (distance == best && !nearest.empty() && written < nearest)) {
+      best = distance;
+      nearest = written;
+    }
+  };
+  auto considerFunction = [&](const std::string& upper, const VorbicSyntaxNode* node) {
+    if (node->line == -1 || upper == name) return;
+    consider(upper, node->record->written.empty() ? upper : node->record->written);
+  };
+  for (const auto& [upper, node] : functions) considerFunction(upper, node);
+  for (const VorbicSyntaxNode* node : forgottenFunctions) considerFunction(*node->name, node);
+  if (currentTokenSet) {
+    const VorbicToken* previous = nullptr;
+    for (const VorbicToken& tok : *currentTokenSet) {
+      if (tok.type == TokenSymbol && previous && previous->type == TokenFUNCTION) consider(tok.value, tok.spelling());
+      previous = &tok;
+    }
+  }
+  return nearest;
 }
 
 // ================================================================ interpreter
@@ -1436,6 +1687,7 @@ void VorbicScript::toUpperString(std::string& str) {
 }
 
 bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
+  const std::string written = name;
   toUpperString(name);
   if (functions.count(name) || globals.count(name)) {
     setLastError("function redefined", name, -1);
@@ -1444,6 +1696,7 @@ bool VorbicScript::addFunction(std::string name, VorbicHostFunction func) {
   VorbicSyntaxNode* node = newFunction(name);
   node->type = VorbicExternal;
   node->record->host = func;
+  node->record->written = written;
   return true;
 }
 
@@ -1454,7 +1707,7 @@ bool VorbicScript::run(std::string name) {
     invokeFunction(name, 0);
     return true;
   } catch (const VorbicRuntimeException& e) {
-    setLastError(e.getFunction() + ": " + e.getError(), e.getDetail(), e.getLine());
+    setLastErrorAt(e.place(), e.getFunction() + ": " + e.getError(), e.getDetail(), "");
     return false;
   }
 }
@@ -1466,18 +1719,21 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
   auto entry = functions.find(name);
   VorbicVariable result;
   try {
-    invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result);
+    invokeNode(entry == functions.end() ? nullptr : entry->second, name, paraCount, result, runtimeStack.size());
   } catch (const std::bad_alloc&) {
     throw VorbicRuntimeException(errorText::outOfMemory, name, name, 0);
   }
   return result;
 }
 
-// Calls `func` with the top `paraCount` values of the stack as its arguments; its value goes to `result`.
-void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result) {
+// Calls `func` with the top `paraCount` values of the stack as its arguments;
+// its value goes to `result`, and the stack is then cut to `keep` values, so
+// that a call's frame and its arguments go at once.
+void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result,
+                              size_t keep) {
   if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
   if (func->type == VorbicExternal) {
-    invokeHost(func, paraCount, result);
+    invokeHost(func, paraCount, result, keep);
     return;
   }
   if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
@@ -1490,7 +1746,7 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
   frameBase = entrySize - paraCount;
   ++callDepth;
   ScopeExit leave([&] {
-    runtimeStack.resize(entrySize);
+    runtimeStack.resize(keep);
     frameBase = callerBase;
     --callDepth;
   });
@@ -1501,11 +1757,10 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
   copyValue(result, getRuntimeVar(func));
 }
 
-void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result) {
+void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep) {
   result.type = TypeNone;
-  const size_t size = runtimeStack.size();
   func->record->host(runtimeStack, result, paraCount);
-  runtimeStack.resize(size);  // the frames below the arguments stay where they are
+  runtimeStack.resize(keep);  // the frames below the arguments stay where they are
 }
 
 void VorbicScript::checkRecursion(const std::string& name) {
@@ -1531,8 +1786,13 @@ void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
       runtimeStack.push_back(std::move(value));
     }
   }
-  invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result);
-  runtimeStack.resize(base);
+  try {
+    invokeNode(p->expression, *p->name, static_cast<int>(p->parameters.size()), result, base);
+  } catch (VorbicRuntimeException& e) {
+    // The errors of calling itself (too many arguments, too deep) lie on this call's line.
+    if (e.getLine() == 0) e.locate(fileOf(p), p->sourceLine);
+    throw;
+  }
   // A host function's text, or a copy of the global that a function returns, is new text.
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
 }
@@ -1548,8 +1808,8 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
       assign(p);
       return ISContinue;
     case VorbicCondition:
-      if (isTrue(p->expression)) return interpret(p->conditionTrue);
-      return p->conditionFalse ? interpret(p->conditionFalse) : ISContinue;
+      if (isTrue(p->expression)) return interpretScope(p->conditionTrue);
+      return p->conditionFalse ? interpretScope(p->conditionFalse) : ISContinue;
     case VorbicLoop:
       return interpretLoop(p);
     case VorbicScope:
@@ -1611,34 +1871,19 @@ int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
 }
 
 // A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
-// increment `v = v + s`, read the counter once each; the increment runs here
-// without the dispatch of a statement, counted like one.
+// increment `v = v + s`, run natively as any condition and assignment do; the
+// increment runs here without the dispatch of a statement, counted like one.
 int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
   const VorbicNodeList& sentences = p->conditionTrue->sentences;
   VorbicSyntaxNode* increment = sentences.back();
   int state = ISContinue;
-  while (countingTestHolds(p->expression)) {
+  while (isTrue(p->expression)) {
     state = shouldStop() ? ISExitProgram : interpretSequence(sentences.front(), increment);
     if (state == ISContinue && shouldStop()) state = ISExitProgram;
-    if (state == ISContinue) countOn(increment);
+    if (state == ISContinue) assign(increment);
     if (state > ISExitSelect) break;
   }
   return state == ISExitLoop ? ISContinue : state;
-}
-
-[[gnu::always_inline]] inline bool VorbicScript::countingTestHolds(VorbicSyntaxNode* test) {
-  int holds;
-  return counterOperation(test, getRuntimeVar(test->left), holds) ? holds != 0 : isTrue(test);
-}
-
-[[gnu::always_inline]] inline void VorbicScript::countOn(VorbicSyntaxNode* increment) {
-  VorbicVariable& counter = getRuntimeVar(increment);
-  int next;
-  if (counterOperation(increment->expression, counter, next)) {
-    counter.setInteger(next);
-  } else {
-    assign(increment);
-  }
 }
 
 // The statements from `first` on, up to `stop` or the end of their list.
@@ -1648,6 +1893,13 @@ int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxN
     if (state > ISContinue) return state;
   }
   return ISContinue;
+}
+
+// A branch's body, a step of its own as `interpret` would count it, without
+// the dispatch: a branch is always a scope.
+int VorbicScript::interpretScope(VorbicSyntaxNode* scope) {
+  if (shouldStop()) return ISExitProgram;
+  return interpretSequence(scope->sentences);
 }
 
 int VorbicScript::interpretSequence(const VorbicNodeList& sentences) {
@@ -1678,7 +1930,9 @@ const std::string& functionName(const VorbicSyntaxNode* p) {
 }
 
 [[noreturn]] void operationError(const VorbicSyntaxNode* p, const char* error, const char* detail) {
-  throw VorbicRuntimeException(error, detail, functionName(p), p->sourceLine);
+  VorbicRuntimeException e(error, detail, functionName(p), p->sourceLine);
+  e.locate(fileOf(p), p->sourceLine);
+  throw e;
 }
 
 // Each operator's meaning is here once. The native integer path and the
@@ -1716,9 +1970,10 @@ template <typename T>
 }
 
 // An operation on two integers; false for the codes that have no operation.
-// Inlined into the native path, where it is most of the work.
-[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
-  switch (p->operation) {
+// Inlined into the native path, where it is most of the work; an operation
+// known when it is compiled leaves no dispatch at all.
+[[gnu::always_inline]] inline bool integerResult(int operation, const VorbicSyntaxNode* p, int l, int r, int& out) {
+  switch (operation) {
     case TokenAdd:
       out = wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r));
       return true;
@@ -1770,6 +2025,10 @@ template <typename T>
   }
 }
 
+[[gnu::always_inline]] inline bool integerResult(const VorbicSyntaxNode* p, int l, int r, int& out) {
+  return integerResult(p->operation, p, l, r, out);
+}
+
 // Arithmetic on two floats, or a comparison giving 1.0 or 0.0.
 float floatResult(int operation, float l, float r) {
   switch (operation) {
@@ -1787,10 +2046,11 @@ float floatResult(int operation, float l, float r) {
 }
 
 // The bytes that a value's text takes outside the value: short texts live inside it.
+const size_t inlineTextCapacity = std::string().capacity();
+
 size_t textBytes(const VorbicVariable& v) {
-  static const size_t inlineCapacity = std::string().capacity();
   const size_t capacity = v.stringValue.capacity();
-  return capacity > inlineCapacity ? capacity : 0;
+  return capacity > inlineTextCapacity ? capacity : 0;
 }
 
 VorbicVariable concatenate(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r) {
@@ -1864,13 +2124,19 @@ VorbicVariable applyOperation(const VorbicSyntaxNode* p, const VorbicVariable& l
   return result;
 }
 
-// Stores the result of `l` op `r` in `out`, which may be one of the operands.
-void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r, VorbicVariable& out) {
+void combineValues(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r, VorbicVariable& out) {
+  copyValue(out, applyOperation(p, l, r));
+}
+
+// Stores the result of `l` op `r` in `out`, which may be one of the operands;
+// two integers, the commonest operands, without a call.
+[[gnu::always_inline]] inline void combine(const VorbicSyntaxNode* p, const VorbicVariable& l, const VorbicVariable& r,
+                                           VorbicVariable& out) {
   int integer;
   if (l.type == TypeInteger && r.type == TypeInteger && integerResult(p, l.integerValue, r.integerValue, integer)) {
     out.setInteger(integer);
   } else {
-    copyValue(out, applyOperation(p, l, r));
+    combineValues(p, l, r, out);
   }
 }
 
@@ -1927,7 +2193,7 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   VorbicSyntaxNode* right = p->right;
   if (!isLeaf(right)) {
     VorbicVariable leftValue;
-    if (left) evaluateNode(left, leftValue);
+    if (left) evaluateInto(left, leftValue);  // natively when it can: `N * 2 + F(N)`
     // While the right operand runs script code, the left one holds its text outside the frames.
     const size_t held = textBytes(leftValue);
     heldText += held;
@@ -1958,7 +2224,9 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   // The more values a count walks, the more copying until the next one.
   textCountInterval = std::clamp(64 * (runtimeStack.size() + globals.size()), minTextCountInterval, maxLiveText);
   if (live > maxLiveText) {
-    throw VorbicRuntimeException("Too much text in use", moreThan(maxLiveText), functionName(where), where->sourceLine);
+    VorbicRuntimeException e("Too much text in use", moreThan(maxLiveText), functionName(where), where->sourceLine);
+    e.locate(fileOf(where), where->sourceLine);
+    throw e;
   }
 }
 
@@ -1966,23 +2234,12 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // whose leaves all hold integers is computed natively, without value objects;
 // false once a leaf holds anything else, and the tree is then evaluated in
 // full. Leaves are visited in evaluation order, so the errors met on the way
-// are the ones that the full evaluation would raise. The top operation is
-// computed in place, which spares a counting loop's test and increment a call.
+// are the ones that the full evaluation would raise.
 [[gnu::always_inline]] inline bool VorbicScript::integerFastPath(VorbicSyntaxNode* p, int& out) {
   if (!p->callFree) return false;
-  return p->type == VorbicEval ? integerOperation(p, out) : integerValueOf(p, out);
+  return p->type == VorbicEval ? p->native(*this, p, out) : integerValueOf(p, out);
 }
 
-// The operation of a counting loop's test or increment on its counter, whose
-// value the loop has at hand, natively while the counter is an integer; the
-// other operand takes the native path by the one choice above. False when
-// either is not an integer, and the loop then evaluates the node in full.
-[[gnu::always_inline]] inline bool VorbicScript::counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter,
-                                                                  int& out) {
-  int operand;
-  return counter.type == TypeInteger && integerFastPath(p->right, operand) &&
-         integerResult(p, counter.integerValue, operand, out);
-}
 
 [[gnu::always_inline]] inline bool VorbicScript::integerOperation(VorbicSyntaxNode* p, int& out) {
   int l;
@@ -1999,7 +2256,7 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   } else if (p->slot == globalSlot) {
     leaf = p->value;
   } else if (p->type == VorbicEval) {
-    return integerOperationValue(p, out);
+    return p->native(*this, p, out);
   } else {
     leaf = &resolveVariable(p);
   }
@@ -2007,7 +2264,93 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
   return leaf->type == TypeInteger;
 }
 
-bool VorbicScript::integerOperationValue(VorbicSyntaxNode* p, int& out) { return integerOperation(p, out); }
+// An operation's native code is chosen by the operation and by where its
+// operands are, once both are known: a slot of the frame, a value that stays
+// in place (a global or a constant), or another operation, since a tree
+// without calls has no other nodes.
+namespace {
+enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, UnresolvedOperand };
+
+OperandPlace placeOf(const VorbicSyntaxNode* operand) {
+  if (operand->slot >= 0) return FrameOperand;
+  if (operand->slot == globalSlot) return StoredOperand;
+  return operand->type == VorbicVar ? UnresolvedOperand : OtherOperand;
+}
+}  // namespace
+
+template <int place>
+[[gnu::always_inline]] inline bool VorbicScript::nativeOperand(VorbicSyntaxNode* p, int& out) {
+  if constexpr (place == FrameOperand) {
+    const VorbicVariable& leaf = runtimeStack[frameBase + p->slot];
+    out = leaf.integerValue;
+    return leaf.type == TypeInteger;
+  } else if constexpr (place == StoredOperand) {
+    out = p->value->integerValue;
+    return p->value->type == TypeInteger;
+  } else {
+    return p->native(*this, p, out);
+  }
+}
+
+template <int operation, int leftPlace, int rightPlace>
+bool VorbicScript::nativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out) {
+  int l;
+  int r;
+  return script.nativeOperand<leftPlace>(p->left, l) && script.nativeOperand<rightPlace>(p->right, r) &&
+         integerResult(operation, p, l, r, out);
+}
+
+template <int operation>
+VorbicNativeOperation VorbicScript::nativeOperationAt(int leftPlace, int rightPlace) {
+  static constexpr VorbicNativeOperation byPlaces[3][3] = {
+      {&nativeOperation<operation, FrameOperand, FrameOperand>, &nativeOperation<operation, FrameOperand, StoredOperand>,
+       &nativeOperation<operation, FrameOperand, OtherOperand>},
+      {&nativeOperation<operation, StoredOperand, FrameOperand>, &nativeOperation<operation, StoredOperand, StoredOperand>,
+       &nativeOperation<operation, StoredOperand, OtherOperand>},
+      {&nativeOperation<operation, OtherOperand, FrameOperand>, &nativeOperation<operation, OtherOperand, StoredOperand>,
+       &nativeOperation<operation, OtherOperand, OtherOperand>},
+  };
+  return byPlaces[leftPlace][rightPlace];
+}
+
+// The first native runs of an operation: variables are found on their first
+// use, so the operation runs in general until both of its operands are
+// known, and then chooses its code for good.
+bool VorbicScript::chooseNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out) {
+  const OperandPlace left = placeOf(p->left);
+  const OperandPlace right = placeOf(p->right);
+  if (left == UnresolvedOperand || right == UnresolvedOperand) return script.integerOperation(p, out);
+  switch (p->operation) {
+#define VORBIC_NATIVE(code)                           \
+  case code:                                          \
+    p->native = nativeOperationAt<code>(left, right); \
+    break;
+    VORBIC_NATIVE(TokenAdd)
+    VORBIC_NATIVE(TokenSub)
+    VORBIC_NATIVE(TokenMul)
+    VORBIC_NATIVE(TokenDiv)
+    VORBIC_NATIVE(TokenMOD)
+    VORBIC_NATIVE(TokenEqual)
+    VORBIC_NATIVE(TokenNotEqual)
+    VORBIC_NATIVE(TokenLess)
+    VORBIC_NATIVE(TokenLessOrEqual)
+    VORBIC_NATIVE(TokenLarger)
+    VORBIC_NATIVE(TokenLargerOrEqual)
+    VORBIC_NATIVE(TokenNOT)
+    VORBIC_NATIVE(TokenAND)
+    VORBIC_NATIVE(TokenOR)
+    VORBIC_NATIVE(TokenXOR)
+#undef VORBIC_NATIVE
+    default:
+      p->native = &generalNativeOperation;
+  }
+  return p->native(script, p, out);
+}
+
+// The codes without an operation have no value on the native path.
+bool VorbicScript::generalNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out) {
+  return script.integerOperation(p, out);
+}
 
 [[gnu::always_inline]] inline bool VorbicScript::isTrue(VorbicSyntaxNode* condition) {
   int integer;

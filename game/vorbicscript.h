@@ -31,13 +31,21 @@
 // natively; any other goes through value objects. One function makes that
 // choice for every statement, condition and argument, and both ways compute
 // each operator through the same operation functions, so they cannot differ;
-// constant folding while parsing uses the same evaluation.
+// constant folding while parsing uses the same evaluation. On the native way
+// each operation node runs code of its own, chosen once its operands'
+// variables are found, by its operator and by where each operand is (a frame
+// slot, a global or constant, or another operation).
 //
 // Errors. Syntax errors are `VorbicSyntaxException`s raised through one
 // function and caught only by the program parser; run-time errors are
 // `VorbicRuntimeException`s caught by `run` or by whoever calls
 // `invokeFunction`. The public operations report through `getLastError` and
-// their result. Limits on nesting, recursion, frame size, text length, the
+// their result. Every error carries the line of the token or the call at
+// fault, and a run-time error the file when it lies in an imported one; where
+// the message alone does not say what is wrong (a name that names nothing, a
+// text that ends too soon) a cause follows it, with names as the author wrote
+// them. A script that fails to parse keeps none of its functions, so that none
+// of it can run. Limits on nesting, recursion, frame size, text length, the
 // size of a script and the text held at run time keep any script from
 // crashing or exhausting the process; each is named with its reason in the
 // source. Allocation failure all the same ends as an "Out of memory" error.
@@ -102,6 +110,9 @@ struct VorbicToken {
   int line;
   int type;
   std::string value;
+  std::string written;  // a name as the script spells it, when that is not `value`
+
+  const std::string& spelling() const { return written.empty() ? value : written; }
 };
 
 // Token kinds; several double as operation codes. The keyword table and the
@@ -179,6 +190,10 @@ enum {
 };
 
 struct VorbicSyntaxNode;
+class VorbicScript;
+
+// The native code of an operation node, see `integerFastPath`.
+using VorbicNativeOperation = bool (*)(VorbicScript& script, VorbicSyntaxNode* p, int& out);
 
 // The statements of a block or the arguments of a call, in order: the nodes
 // chain through their `next`, so a list takes no memory of its own beyond its
@@ -231,6 +246,8 @@ struct VorbicFunctionRecord {
   VorbicVariableTable localVariables;
   int variableCount = 0;
   VorbicHostFunction host = nullptr;
+  const std::string* file = nullptr;  // of a function defined in an imported file, for run-time errors
+  std::string written;                // the name as defined or registered, for suggestions
 };
 
 // One node type serves every kind of node; each kind uses some of the fields.
@@ -258,7 +275,8 @@ struct VorbicSyntaxNode {
   // A constant's value; the variable that a reference or an assignment names,
   // as parsing found it, and the global it resolves to once run.
   VorbicVariable* value;
-  VorbicSyntaxNode* next;  // in the list that holds the node
+  VorbicNativeOperation native;  // of an operation
+  VorbicSyntaxNode* next;        // in the list that holds the node
   VorbicNodeList sentences;
   VorbicNodeList parameters;
   VorbicFunctionRecord* record;  // of a function's node, else null but for a block with a DIM
@@ -287,15 +305,18 @@ enum InterpretState {
 
 class VorbicSyntaxException {
  public:
-  VorbicSyntaxException(const std::string& error, const std::string& detail, int line);
+  VorbicSyntaxException(const std::string& error, const std::string& detail, int line, const std::string& cause = "");
   const std::string& getError() const { return error; }
   const std::string& getDetail() const { return detail; }
   int getLine() const { return line; }
+  // What is wrong, where the message does not say it; empty otherwise.
+  const std::string& getCause() const { return cause; }
 
  private:
   std::string error;
   std::string detail;
   int line;
+  std::string cause;
 };
 
 class VorbicRuntimeException {
@@ -305,12 +326,19 @@ class VorbicRuntimeException {
   const std::string& getDetail() const { return detail; }
   const std::string& getFunction() const { return func; }
   int getLine() const { return line; }
+  // The imported file the line is in; empty for the file first loaded.
+  const std::string& getFile() const { return file; }
+  // Where an error raised without a line happened: the call that met it.
+  void locate(const std::string& inFile, int atLine);
+  // "LINE" or "LINE of FILE", as the error texts give the place.
+  std::string place() const;
 
  private:
   std::string error;
   std::string detail;
   std::string func;
   int line;
+  std::string file;
 };
 
 // ---------------------------------------------------------------- the engine
@@ -352,11 +380,13 @@ class VorbicArena {
 };
 
 // Where a call was written: the file as `load` was given it (empty for text
-// given to `parse`), kept by the engine, and the call node, whose `sourceLine`
-// is the call's line.
+// given to `parse`), kept by the engine, the call node, whose `sourceLine` is
+// the call's line, and the called name as the script spells it there (as its
+// definition spells it, for a function defined or built in before the call).
 struct VorbicCallSite {
   const std::string* file;
   const VorbicSyntaxNode* call;
+  const std::string* written;
 };
 
 class VorbicScript {
@@ -367,6 +397,8 @@ class VorbicScript {
   VorbicScript& operator=(const VorbicScript&) = delete;
 
   std::string getLastError() const { return lastError; }
+  // The cause that the last error text ends with, or empty when it names none.
+  const std::string& getLastCause() const { return lastCause; }
   bool load(const std::string& file);
   bool parse(const std::string& code);
   bool addFunction(std::string name, VorbicHostFunction func);
@@ -379,6 +411,9 @@ class VorbicScript {
   // call's `expression` is its function's node: a host function is a
   // VorbicExternal node, a name called but never defined a placeholder of line -1.
   const std::vector<VorbicCallSite>& getCallSites() const { return callSites; }
+  // What to tell the author of a call of a name that is neither a variable
+  // nor a function: the name as written, and the nearest known name if one is close.
+  std::string notDefinedText(const VorbicCallSite& site) const;
 
   // Asks the running script to end: every statement from now on returns at
   // once, so the call chain unwinds and `run` returns. Safe from any thread.
@@ -391,8 +426,11 @@ class VorbicScript {
   using TokenQueue = std::deque<VorbicToken>;
   using NamedVariable = VorbicVariableTable::value_type;
 
-  void setLastError(const std::string& error, const std::string& detail, int line);
-  [[noreturn]] static void syntaxError(const std::string& error, const std::string& detail, int line);
+  void setLastError(const std::string& error, const std::string& detail, int line, const std::string& cause = "");
+  void setLastErrorAt(const std::string& place, const std::string& error, const std::string& detail,
+                      const std::string& cause);
+  [[noreturn]] static void syntaxError(const std::string& error, const std::string& detail, int line,
+                                       const std::string& cause = "");
   VorbicSyntaxNode* newNode(VorbicSyntaxNode* parent);
   VorbicSyntaxNode* newConstant(VorbicSyntaxNode* parent, const VorbicVariable& value);
   VorbicSyntaxNode* newVariableReference(VorbicSyntaxNode* parent, const NamedVariable& variable);
@@ -402,8 +440,16 @@ class VorbicScript {
   void claimSyntaxPart();
   void recycleConstant(VorbicSyntaxNode* node);
   const NamedVariable* declareLocal(VorbicSyntaxNode* owner, const std::string& name, int line);
+  std::string nearestKnownName(const std::string& name) const;
+  void forgetScript();
+  [[noreturn]] void unfinishedText();
+  void reportMissingFunction(const std::string& name);
+  std::string bareCallCause(const VorbicSyntaxNode* call, bool inExpression) const;
+  int laterDeclaration(const std::string& name) const;
 
   // lexer
+  void beginScript();
+  bool loadFile(const std::string& file);
   bool parseSource(std::string text);
   void lex(const std::string& code);
   void addToken(int line, const std::string& value);
@@ -417,7 +463,7 @@ class VorbicScript {
   void parseCONST(int line);
   void parseFUNCTION();
   void parseIMPORT();
-  const NamedVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create);
+  const NamedVariable* getVariable(VorbicSyntaxNode* p, const std::string& name, bool create, int line = 0);
   int expectEqualSign();
   void endLine();
 
@@ -452,11 +498,11 @@ class VorbicScript {
   VorbicSyntaxNode* fold(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int sourceLine);
   VorbicSyntaxNode* makeOperation(int operation, VorbicSyntaxNode* left, VorbicSyntaxNode* right, int line,
                                   int sourceLine);
-  void parseCALL(VorbicSyntaxNode* p, const std::string& name);
+  void parseCALL(VorbicSyntaxNode* p, const VorbicToken& name, bool inExpression);
 
   // interpreter
-  void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result);
-  void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result);
+  void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
+  void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep);
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
   int interpret(VorbicSyntaxNode* p);
   int interpretLoop(VorbicSyntaxNode* p);
@@ -464,10 +510,9 @@ class VorbicScript {
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   int interpretCountingLoop(VorbicSyntaxNode* p);
-  bool countingTestHolds(VorbicSyntaxNode* test);
-  void countOn(VorbicSyntaxNode* increment);
   int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
   int interpretSequence(const VorbicNodeList& sentences);
+  int interpretScope(VorbicSyntaxNode* scope);
   int interpretExit(VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
@@ -478,10 +523,16 @@ class VorbicScript {
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
   bool integerFastPath(VorbicSyntaxNode* p, int& out);
-  bool counterOperation(VorbicSyntaxNode* p, const VorbicVariable& counter, int& out);
   bool integerOperation(VorbicSyntaxNode* p, int& out);
   bool integerValueOf(VorbicSyntaxNode* p, int& out);
-  bool integerOperationValue(VorbicSyntaxNode* p, int& out);
+  template <int place>
+  bool nativeOperand(VorbicSyntaxNode* p, int& out);
+  template <int operation, int leftPlace, int rightPlace>
+  static bool nativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
+  template <int operation>
+  static VorbicNativeOperation nativeOperationAt(int leftPlace, int rightPlace);
+  static bool chooseNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
+  static bool generalNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
   void noteText(size_t size, const VorbicSyntaxNode* where);
   void countLiveText(const VorbicSyntaxNode* where);
@@ -494,6 +545,7 @@ class VorbicScript {
   std::unordered_map<std::string, VorbicSyntaxNode*> functions;  // every call of a script looks one up
   VorbicVariableTable globals;
   std::string lastError;
+  std::string lastCause;
   std::vector<VorbicVariable> runtimeStack;
 
   VorbicArena<VorbicSyntaxNode> nodeArena;
@@ -512,6 +564,10 @@ class VorbicScript {
   std::deque<std::string> fileNames;  // every file loaded, as `load` was given it
   const std::string noFileName;
   std::vector<VorbicCallSite> callSites;
+  int textEndLine;                         // of the text being parsed: its last line
+  const std::string* functionBeingParsed;  // its name as written, or null
+  std::vector<std::string> functionsOfThisLoad;  // made by the load or parse under way, to forget if it fails
+  std::vector<const VorbicSyntaxNode*> forgottenFunctions;  // defined by failed scripts, still named in suggestions
   std::vector<std::unique_ptr<ExpressionParse>> expressionStates;  // by depth of nesting
   size_t openExpressions;                                          // of those, in use
   size_t queuedTokens;  // in the queues of the files being parsed

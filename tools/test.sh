@@ -20,7 +20,9 @@ playthrough=()
 
 if [ "${ZENDRIK_SKIP_SANITIZE:-0}" != 1 ]; then
   zendrik_build "$zendrik_root/build-sanitize" -DZENDRIK_SANITIZE=ON -DBUILD_TESTING=ON -DZENDRIK_BENCHMARKS=OFF
-  (cd "$zendrik_root/build-sanitize" && ctest -j "$jobs" -LE playthrough --output-on-failure --timeout 900)
+  # The busy display's starts preload a library of the test's own into the
+  # game, which AddressSanitizer does not allow; they test no memory anyway.
+  (cd "$zendrik_root/build-sanitize" && ctest -j "$jobs" -LE "playthrough|busydisplay" --output-on-failure --timeout 900)
 fi
 
 # Only what the script thread's tests run is built. A report fails the test

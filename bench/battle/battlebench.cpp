@@ -11,6 +11,10 @@
 //                    main player's centre, among the eight, on 3,000 drops
 //   expiryFrame      the one frame in which 3,000 drops spilled within one
 //                    second reach the end of their minute
+//   crowdFrames/N    600 frames of N computer fighters without weapons put
+//                    down overlapping in one area around the main player, as a
+//                    script that adds fighters in a loop puts them, from the
+//                    frame they are put there; no drops
 //
 // Each repetition builds the scene afresh (not timed) from the same seed, with
 // the game clock set by the benchmark: one second every 60 frames. Counters are
@@ -59,6 +63,8 @@ constexpr int settlingFrames = 60;  // untimed: the fighters land
 constexpr int startSecond = 1000;
 constexpr int bloodLifetime = 60;  // seconds
 constexpr unsigned seed = 20240611;
+constexpr int crowdFighters = 1000;
+constexpr int crowdWidth = 40;  // pixels of floor they are spread over, around the main player
 
 class Floor : public Object {
  public:
@@ -127,6 +133,20 @@ Battle buildBattle(Game& game, int drops) {
     objects.removeDeadObjects();
   }
   for (int i = 0; i < drops; ++i) addRestingDrop(objects, battle.floor, camera.getClientX() + std::rand() % pageWidth);
+  return battle;
+}
+
+// The fighters overlap where they are put, and push each other apart as they
+// land and walk: every push is a contact test between two fighters.
+Battle buildCrowd(Game& game, int fighters) {
+  Battle battle = buildBattle(game, 0);
+  for (int i = 0; i < fighters; ++i) {
+    auto* computer = new AIPlayer("Crowd", "raider");
+    computer->setX(mainPlayerX - crowdWidth / 2 + i * crowdWidth / fighters).setY(floorTop - fighterHeight - 10);
+    computer->setColor(makecol(220, 40, 40));
+    computer->show();
+    game.addPlayer(computer);
+  }
   return battle;
 }
 
@@ -212,20 +232,25 @@ double pageHash(BITMAP* page) {
   return hash;
 }
 
-template <typename Run>
-void measure(benchmark::State& state, int drops, Run run) {
+template <typename Build, typename Run>
+void measureScene(benchmark::State& state, int drops, Build build, Run run) {
   Game& game = Game::getInstance();
   BITMAP* page = create_bitmap(pageWidth, pageHeight);
   std::vector<Phases> timed;
   for (auto _ : state) {
     state.PauseTiming();
-    Battle battle = buildBattle(game, drops);
+    Battle battle = build(game);
     state.ResumeTiming();
     timed = run(game, battle, page);
   }
   report(state, timed, drops, game.getObjectSystem().getObjectCount());
   state.counters["page_hash"] = pageHash(page);
   destroy_bitmap(page);
+}
+
+template <typename Run>
+void measure(benchmark::State& state, int drops, Run run) {
+  measureScene(state, drops, [drops](Game& game) { return buildBattle(game, drops); }, run);
 }
 
 void battleFrames(benchmark::State& state) {
@@ -253,6 +278,13 @@ void expiryFrame(benchmark::State& state) {
   });
 }
 
+void crowdFrames(benchmark::State& state) {
+  const int fighters = static_cast<int>(state.range(0));
+  measureScene(
+      state, 0, [fighters](Game& game) { return buildCrowd(game, fighters); },
+      [](Game& game, Battle& battle, BITMAP* page) { return runFrames(game, battle, page, 0, 600, [](int) {}); });
+}
+
 // One iteration is one repetition's run; the figures are the medians of 10.
 void repeated(benchmark::internal::Benchmark* b) {
   b->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -261,6 +293,7 @@ void repeated(benchmark::internal::Benchmark* b) {
 BENCHMARK(battleFrames)->Arg(1000)->Arg(3000)->Arg(10000)->Apply(repeated);
 BENCHMARK(blastFrames)->Apply(repeated);
 BENCHMARK(expiryFrame)->Apply(repeated);
+BENCHMARK(crowdFrames)->Arg(crowdFighters)->Apply(repeated);
 
 }  // namespace
 

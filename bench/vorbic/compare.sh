@@ -1,43 +1,30 @@
 #!/usr/bin/env bash
-# Times two builds of `vorbic` on the benchmark programs in one run, so that a
-# change to the engine can be checked for a slowdown.
+# Times two builds of `vorbic` on the benchmark programs of run.sh in one run,
+# so that a change to the engine can be checked for a slowdown.
 # Usage: bench/vorbic/compare.sh OLD_VORBIC NEW_VORBIC      (needs bc)
 # The two run in turn for $RUNS rounds (default 15), so that a busy machine
-# slows both alike; each time is the processor time (user and system) of the
-# best round, in seconds, which other work on the machine disturbs less than
-# the wall time. A new time more than $TOLERANCE percent (default 5) above the
-# old one is marked, and the exit status is then 1.
+# slows both alike; each time is the processor time of the best round, in
+# seconds (common.sh says how it is taken), which other work on the machine
+# disturbs less than the wall time. A new time more than $TOLERANCE percent
+# (default 5) above the old one is marked, and the exit status is then 1.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [[ $# -eq 2 ]] || { echo "usage: $0 OLD_VORBIC NEW_VORBIC" >&2; exit 2; }
 old=$1 new=$2
-timing=$(mktemp) output=$(mktemp)
-trap 'rm -f "$timing" "$output"' EXIT
 runs=${RUNS:-15}
 tolerance=${TOLERANCE:-5}
-
-# seconds VORBIC PROGRAM: one run's processor time; its output must be the expected one.
-seconds() {
-  local TIMEFORMAT='%3U %3S' times
-  { time "$1" run "$here/$2.fb" >"$output"; } 2>"$timing"
-  if [[ $(<"$output") != "$expected" ]]; then
-    echo "$1 printed '$(<"$output")' for $2, expected '$expected'" >&2
-    exit 1
-  fi
-  read -r -a times <"$timing"
-  echo "${times[0]} + ${times[1]}" | bc -l
-}
+source "$here/common.sh"
 
 minimum() { printf '%s\n' "$@" | sort -g | head -1; }
 
-printf '%-6s %8s %8s %8s\n' program old new change
+printf '%-10s %8s %8s %8s\n' program old new change
 slower=0
-for program in fib loop; do
+for program in $programs; do
   expected=$("$old" run "$here/$program.fb")
   o=() n=()
   for ((round = 0; round < runs; round++)); do
-    o+=("$(seconds "$old" "$program")")
-    n+=("$(seconds "$new" "$program")")
+    o+=("$(seconds "$old" run "$here/$program.fb")")
+    n+=("$(seconds "$new" run "$here/$program.fb")")
   done
   best_o=$(minimum "${o[@]}") best_n=$(minimum "${n[@]}")
   change=$(echo "($best_n / $best_o - 1) * 100" | bc -l)
@@ -46,6 +33,6 @@ for program in fib loop; do
     mark="  slower"
     slower=1
   fi
-  printf '%-6s %8.3f %8.3f %+7.1f%%%s\n' "$program" "$best_o" "$best_n" "$change" "$mark"
+  printf '%-10s %8.3f %8.3f %+7.1f%%%s\n' "$program" "$best_o" "$best_n" "$change" "$mark"
 done
 exit $slower

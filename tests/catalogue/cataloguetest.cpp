@@ -5,6 +5,7 @@
 // cleanly when its window is closed) or it ends with its own status. Nothing
 // may crash, hang or draw a sanitizer report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -15,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "digest.h"
 #include "gameprocess.h"
+#include "recording.h"
 #include "testsupport.h"
 
 using namespace ZendrikTest;
@@ -57,6 +60,7 @@ struct Row {
   Breakage breakage;
   std::vector<std::string> seen;  // each in the output or a message box
   int status = goesOn;            // or the status the game ends with by itself
+  std::vector<std::string> arguments = {};
 };
 
 std::string bytes(size_t count, unsigned seed) {
@@ -139,7 +143,7 @@ void play(const Row& row) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
   Content content(folderName);
   row.breakage(content);
-  GameProcess game(content.path());
+  GameProcess game(content.path(), {ZENDRIK_BINARY, row.arguments});
   EXPECT_TRUE(waitUntilAllSeen(game, row)) << game.output() << game.errors();
   if (row.status == goesOn) {
     EXPECT_FALSE(game.waitForExit(stillRunning)) << "the game ended: " << game.output() << game.errors();
@@ -161,7 +165,7 @@ TEST(Catalogue, Maps) {
   const Row rows[] = {
       {"missing map",
        without("map/bad.map", level("loadMap \"map/bad.map\"")),
-       {"Cannot open map file map/bad.map\n", wentOn}},
+       {"Cannot open map file map/bad.map: No such file or directory\n", wentOn}},
       {"empty map", withMap(""), {noHeader, wentOn}},
       {"binary map", withMap(bytes(4096, 1)), {noHeader, wentOn}},
       {"map wider than the largest", withMap("0 40000 600 96 148 206 1\n" + ground), {noHeader, wentOn}},
@@ -305,7 +309,21 @@ const char* scriptError = "Script error: ";
 
 TEST(Catalogue, Scripts) {
   const Row rows[] = {
-      {"main script missing", without("script/main.fb", ""), {"Script error: Failed to open file. : ./script/main.fb"}},
+      {"main script missing",
+       without("script/main.fb", ""),
+       {"Script error: Failed to open file. : ./script/main.fb: No such file or directory\n"}},
+      {"main script a link to itself",
+       [](const Content& c) {
+         c.remove("script/main.fb");
+         fs::create_symlink("main.fb", c.file("script/main.fb"));
+       },
+       {"Script error: Failed to open file. : ./script/main.fb: Too many levels of symbolic links\n"}},
+      {"main script a folder",
+       [](const Content& c) {
+         c.remove("script/main.fb");
+         fs::create_directory(c.file("script/main.fb"));
+       },
+       {"Script error: Failed to open file. : ./script/main.fb: Is a directory\n"}},
       {"binary script", withScript(bytes(4096, 5)), {scriptError}},
       {"one 50 MB line", withLongLine(50 << 20), {"Script error: ", "Script too long"}},
       {"deep nesting of blocks", withScript(nestedIfs(5000)), {"Script error: ", "Nesting too deep"}},
@@ -366,7 +384,7 @@ TEST(Catalogue, BuiltinArguments) {
                         "addPlayerWeapon HERO, \"rifle\", \"many\"\nswitchWeapon HERO, 2.9\n"
                         "setPlayerHealth HERO, \"lots\"\nplayerDoMove HERO, \"east\", 1.5\ndelay \"soon\"\n"
                         "loadMap 12\naddPresent 5, \"x\", \"y\"\nsay \"HERO\", 42\nsetPlayerAIMode r, \"on\"")),
-       {"Cannot open map file 12\n", box("Failed to load bitmap image/object/5.bmp"), wentOn}},
+       {"Cannot open map file 12: No such file or directory\n", box("Failed to load bitmap image/object/5.bmp"), wentOn}},
       {"too few arguments",
        withScript(level("addPlayer\naddPlayer 1\nshowObject\nsetPlayerHealth\naddPlayerWeapon HERO\nswitchWeapon\n"
                         "playerDoAim\nplayerDoFire HERO\nplayerDoMove\nplayerDoStop\nsay\nrobotSay\n"
@@ -388,6 +406,16 @@ TEST(Catalogue, BuiltinArguments) {
                         "addHiddenPresent -2147483648, -2147483648, -2147483648, -2147483648\n"
                         "addPresent \"ammo\", -2147483648, 2147483647\ndelay 1000")),
        {"add hidden present 16777216, 16777216, 16777216, 16777216\n", wentOn}},
+      {"paths outside the content folder",
+       withScript(level("loadMap \"../content/map/range.map\"\nloadMap \"/etc/passwd\"\nloadMap \"/proc/self/maps\"\n"
+                        "loadMap \"/dev/zero\"\nprint isNull(addPresent(\"../gui/back\", 500, 400)), "
+                        "isNull(addPlayer(1, 12, \"../role/raider\", \"R\", 600, 400)), isNull(playerX(HERO)), "
+                        "\"\\n\"")),
+       {"loadMap: ../content/map/range.map lies outside the content folder; it is not read\n",
+        "loadMap: /etc/passwd lies outside the content folder; it is not read\n",
+        "loadMap: /proc/self/maps lies outside", "loadMap: /dev/zero lies outside",
+        "addPresent: ../gui/back lies outside image/object/; it is not read\n",
+        "addPlayer: ../role/raider lies outside image/role/; it is not read\n", "110\n", wentOn}},
       {"ids of objects a map load deleted",
        withScript(level(deletedFighter +
                         "showObject gone\nsetPlayerHealth gone, 5\naddPlayerWeapon gone, 2, 30\nswitchWeapon gone, 2\n"
@@ -396,6 +424,89 @@ TEST(Catalogue, BuiltinArguments) {
                         "print isNull(playerX(gone)), isNull(playerY(gone)), \"\\n\"\n"
                         "showObject HERO\nplayerDoFire HERO, 600, 400")),
        {"Object not found ", "11\n", wentOn}},
+  };
+  for (const Row& row : rows) play(row);
+}
+
+namespace {
+// The content's header of a recording made in it, then `events`.
+Breakage withRecording(const std::string& events) {
+  return [events](const Content& c) {
+    std::string text = "zendrik-recording 1\nseed 5\n";
+    for (const Zendrik::ContentFile& f : Zendrik::listContent(c.path())) text += "content " + f.path + " " + f.digest + "\n";
+    c.write("game.rec", text + events);
+  };
+}
+
+// A recording of the content as it was, then `change` made to the content.
+Breakage recordedBefore(const std::function<void(const Content&)>& change) {
+  return [change](const Content& c) {
+    withRecording("30 key down D\n90 end\n")(c);
+    change(c);
+  };
+}
+
+const std::vector<std::string> replay = {"--replay", "game.rec"};
+constexpr int refused = 2;
+}  // namespace
+
+// A recording that cannot be played back is refused before the window opens.
+TEST(Catalogue, Recordings) {
+  const Row rows[] = {
+      {"no recording", [](const Content&) {}, {"zendrik: game.rec: cannot read the recording\n"}, refused, replay},
+      {"an empty recording",
+       [](const Content& c) { c.write("game.rec", ""); },
+       {"zendrik: game.rec:1: empty: not a recording\n"}, refused, replay},
+      {"garbage",
+       [](const Content& c) { c.write("game.rec", bytes(2048, 6)); },
+       {"zendrik: game.rec:1: not a recording: it does not begin with zendrik-recording\n"}, refused, replay},
+      {"another format version",
+       [](const Content& c) { c.write("game.rec", "zendrik-recording 7\nseed 5\n0 end\n"); },
+       {"zendrik: game.rec:1: a recording of format version 7; this game plays version 1\n"}, refused, replay},
+      {"cut short",
+       withRecording("30 key down D\n45 key up D\n"),
+       {"cut short: the recording ends without its end line\n"}, refused, replay},
+      {"an event out of order",
+       withRecording("30 key down D\nseed 9\n90 end\n"),
+       {"out of order: a seed line belongs before the events\n"}, refused, replay},
+      {"an event for a frame already past",
+       withRecording("30 key down D\n12 key up D\n90 end\n"),
+       {"out of order: an event for frame 12, which is already past (frame 30 came before)\n"}, refused, replay},
+      {"content changed since the recording",
+       recordedBefore([](const Content& c) { c.write("map/range.map", "0 800 600 0 0 0 0\n"); }),
+       {"content changed since the recording: map/range.map\n"}, refused, replay},
+      {"a content file missing",
+       recordedBefore([](const Content& c) { c.remove("image/role/raider/config.dat"); }),
+       {"content file missing: image/role/raider/config.dat\n"}, refused, replay},
+  };
+  for (const Row& row : rows) play(row);
+}
+
+// Started where there is no content.
+TEST(Catalogue, Folders) {
+  const std::string empty = fs::absolute("content/empty").string();
+  fs::remove_all(empty);
+  fs::create_directories(empty);
+  GameProcess game(empty);
+  EXPECT_EQ(game.waitForExit(startBound), 1) << game.output() << game.errors();
+  const std::string firstLine = game.output().substr(0, game.output().find('\n') + 1);
+  EXPECT_EQ(firstLine, "No game content in " + empty +
+                           " (no script, image or sound folder): the game reads its content from the folder it is "
+                           "started in; tools/play.sh plays the demo from its content folder\n");
+  for (const std::string& text : {box("failed to load sample file sound/weapons/p228-1.wav."),
+                                  box("Missing gui picture files."), std::string("Failed to open file. : ")})
+    EXPECT_NE((game.output() + game.errors()).find(text), std::string::npos) << text;
+  fs::remove_all(empty);
+}
+
+// Content the player may not read. Root reads whatever it likes: the refusals
+// only show for other players.
+TEST(Catalogue, Unreadable) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as root, who may read any file";
+  const Row rows[] = {
+      {"main script the player may not read",
+       [](const Content& c) { fs::permissions(c.file("script/main.fb"), fs::perms::none); },
+       {"Script error: Failed to open file. : ./script/main.fb: Permission denied\n"}},
   };
   for (const Row& row : rows) play(row);
 }

@@ -15,7 +15,7 @@ class AimSystemTest : public FighterTest {
   void SetUp() override {
     FighterTest::SetUp();
     position_mouse(5, 5);
-    game().getInputSystem().doInput();
+    game().getInputSystem().doInput(game().getFrame());
   }
   AimSystem& crosshair() { return game().getAimSystem(); }
   // Where the pointer is after a frame step with the crosshair at (x, y).
@@ -43,7 +43,7 @@ TEST_F(AimSystemTest, TheCrosshairHoldsThePointerWhileTheMainFighterLives) {
 TEST_F(AimSystemTest, APointerMovedSinceThePollIsNotPulledBack) {
   game().setMainPlayer(addStandingFighter(300));
   position_mouse(300, 200);
-  game().getInputSystem().doInput();
+  game().getInputSystem().doInput(game().getFrame());
   crosshair().setX(300);
   crosshair().setY(200);
   position_mouse(350, 220);  // the player's move after this frame's poll

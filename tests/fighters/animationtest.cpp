@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "animation.h"
+#include "lock.h"
 #include "testsupport.h"
 
 using namespace Zendrik;
@@ -223,10 +224,14 @@ TEST_F(AnimationTest, ASheetNameThatIsNotUtf8IsNotLoadedAndShownWithItsBadBytesR
   }
 }
 
-TEST_F(AnimationTest, AnUnreadableDescriptionLoadsNothingAndSaysNothing) {
+// A role without its description is a level's fault like a missing map: one
+// line says so, and the level runner counts it.
+TEST_F(AnimationTest, AnUnreadableDescriptionLoadsNothingAndSaysWhichFile) {
+  const int problemsBefore = Zendrik::problemCount();
   testing::internal::CaptureStdout();
   animation.load("no-such-config.dat");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open animation description no-such-config.dat\n");
+  EXPECT_EQ(Zendrik::problemCount(), problemsBefore + 1);
   animation.setAction(0);
   animation.nextFrame();
   EXPECT_EQ(drawnFrame(), -1);

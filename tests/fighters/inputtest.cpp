@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fighterfixture.h"
 #include "infobar.h"
 #include "lock.h"
+#include "timedinput.h"
 #include "weapon.h"
 
 using namespace Zendrik;
@@ -15,47 +19,49 @@ namespace {
 struct Queued {
   EventAction action;
   bool press;
-  int value;
-  bool operator==(const Queued& o) const { return action == o.action && press == o.press && value == o.value; }
+  int x = 0;
+  int y = 0;
+  bool operator==(const Queued& o) const { return action == o.action && press == o.press && x == o.x && y == o.y; }
 };
 
 std::ostream& operator<<(std::ostream& out, const Queued& q) {
-  return out << '{' << q.action << (q.press ? " down" : " up") << ' ' << q.value << '}';
+  return out << '{' << q.action << (q.press ? " down " : " up ") << q.x << ", " << q.y << '}';
 }
 
-// Input polling and dispatch in one world. key[] and mouse_b are set by hand;
-// the pointer is placed with the library's own call, which also refreshes
-// mouse_b, so buttons are set after it.
+// Input polling and dispatch in one world, fed by a source of the test's own
+// as a program drives the game.
 class InputTest : public FighterTest {
  protected:
   void SetUp() override {
     FighterTest::SetUp();
-    releaseEverything();
-    position_mouse(400, 300);
+    devices = &game().getInputSystem().getSource();
+    game().getInputSystem().setSource(input);
+    input.setPointer(400, 300);
     poll();  // the flags and the pointer start from this state
     game().getEventSystem().clear();
   }
   void TearDown() override {
-    releaseEverything();
+    for (int code = 1; code < KEY_MAX; ++code) input.setKey(code, false);
+    input.setButton(3, false);
+    input.setPointer(400, 300);
     poll();
     game().getEventSystem().clear();
+    game().getInputSystem().setSource(*devices);
   }
 
-  static void releaseEverything() {
-    for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
-    mouse_b = 0;
-  }
-  void poll() { game().getInputSystem().doInput(); }
+  void poll() { game().getInputSystem().doInput(game().getFrame()); }
   void dispatch() {
     std::lock_guard<std::mutex> hold(gameLock);
     game().getEventSystem().handleEvents();
   }
+  // One frame's input: polled, then dispatched.
+  void play() {
+    poll();
+    dispatch();
+  }
   std::vector<Queued> takeQueued() {
     std::vector<Queued> queued;
-    while (Event* e = game().getEventSystem().takeEvent()) {
-      queued.push_back({e->action, e->press, e->value});
-      delete e;
-    }
+    while (std::optional<Event> e = game().getEventSystem().takeEvent()) queued.push_back({e->action, e->press, e->x, e->y});
     return queued;
   }
   Player* mainFighter(int x = 300) {
@@ -63,34 +69,34 @@ class InputTest : public FighterTest {
     game().setMainPlayer(p);
     return p;
   }
-  void send(EventAction a, bool press, int value = 0) {
-    game().getClientNetwork().sendEvent(new Event{0, a, press, value});
-  }
-  std::string dispatchAndSay() {
+  std::string playAndSay() {
     testing::internal::CaptureStdout();
-    dispatch();
+    play();
     return testing::internal::GetCapturedStdout();
   }
   AimSystem& crosshair() { return game().getAimSystem(); }
+
+  Zendrik::TimedInput input;
+  Zendrik::InputSource* devices = nullptr;
 };
 }  // namespace
 
 TEST_F(InputTest, AHeldKeySendsOnePressAndOneRelease) {
   mainFighter();
-  key[KEY_A] = 1;
+  input.setKey(KEY_A, true);
   poll();
   poll();
   poll();
-  key[KEY_A] = 0;
+  input.setKey(KEY_A, false);
   poll();
   poll();
-  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{GoLeftAction, true, 0}, {GoLeftAction, false, 0}}));
+  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{GoLeftAction, true}, {GoLeftAction, false}}));
 }
 
 TEST_F(InputTest, APressBetweenTwoPollsIsNeverSeen) {
   mainFighter();
-  key[KEY_W] = 1;
-  key[KEY_W] = 0;
+  input.setKey(KEY_W, true);
+  input.setKey(KEY_W, false);
   poll();
   EXPECT_TRUE(takeQueued().empty());
 }
@@ -103,59 +109,69 @@ TEST_F(InputTest, EveryBindingSendsItsAction) {
       {KEY_3, UseKnifeAction},    {KEY_4, UseGrenadeAction},     {KEY_Q, QuickSwitchAction}, {KEY_B, BuyAction},
       {KEY_M, TeamSwitchAction}};
   for (auto [code, action] : keys) {
-    key[code] = 1;
+    input.setKey(code, true);
     poll();
-    key[code] = 0;
+    input.setKey(code, false);
     poll();
-    EXPECT_EQ(takeQueued(), (std::vector<Queued>{{action, true, 0}, {action, false, 0}})) << code;
+    EXPECT_EQ(takeQueued(), (std::vector<Queued>{{action, true}, {action, false}})) << code;
   }
-  mouse_b = 2;
+  input.setButton(2, true);
   poll();
-  mouse_b = 0;
+  input.setButton(2, false);
   poll();
-  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AidAction, true, 0}, {AidAction, false, 0}}));
+  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AidAction, true}, {AidAction, false}}));
 }
 
 TEST_F(InputTest, AMoveAndAClickInOneFrameAimBeforeTheyFire) {
   mainFighter();
-  position_mouse(300, 200);
-  mouse_b = 1;
-  key[KEY_D] = 1;
+  input.setPointer(300, 200);
+  input.setButton(1, true);
+  input.setKey(KEY_D, true);
   poll();
-  const int packed = 19661000;  // 300 × 65536 + 200
   EXPECT_EQ(takeQueued(),
-            (std::vector<Queued>{{AimAction, false, packed}, {FireAction, true, 0}, {GoRightAction, true, 0}}));
+            (std::vector<Queued>{{AimAction, false, 300, 200}, {FireAction, true}, {GoRightAction, true}}));
   poll();
   EXPECT_TRUE(takeQueued().empty());
+}
+
+// Packed into one int, x below 0 or y beyond 65535 came out elsewhere:
+// (-5, 100) as (-1, 100), (100, -5) as (100, 65531), (70000, 70000) as (70001, 4464).
+TEST_F(InputTest, TheAimCarriesThePointerWholeAtAnyCoordinates) {
+  mainFighter();
+  for (auto [x, y] : {std::pair{-5, 100}, {100, -5}, {-32768, -40000}, {70000, 70000}, {2147483647, -2147483647}}) {
+    input.setPointer(x, y);
+    poll();
+    EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AimAction, false, x, y}})) << x << ", " << y;
+  }
 }
 
 TEST_F(InputTest, APointerMovedForTheCrosshairIsAimedAtByTheNextPoll) {
   mainFighter();
   game().getInputSystem().movePointerTo(350, 250);
-  EXPECT_EQ(std::make_pair(mouse_x, mouse_y), std::make_pair(350, 250));
+  EXPECT_EQ(std::make_pair(input.getState().pointerX, input.getState().pointerY), std::make_pair(350, 250));
   poll();
-  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AimAction, false, (350 << 16) | 250}}));
+  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AimAction, false, 350, 250}}));
 }
 
 TEST_F(InputTest, WithoutAMainPlayerNothingIsQueuedButTheKeysAreTracked) {
-  key[KEY_D] = 1;
+  input.setKey(KEY_D, true);
   poll();
   EXPECT_EQ(game().getEventSystem().getEventCount(), 0);
   mainFighter();
   poll();
   EXPECT_TRUE(takeQueued().empty()) << "a key held when the player arrives sends nothing";
-  key[KEY_D] = 0;
+  input.setKey(KEY_D, false);
   poll();
-  key[KEY_D] = 1;
+  input.setKey(KEY_D, true);
   poll();
-  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{GoRightAction, false, 0}, {GoRightAction, true, 0}}));
+  EXPECT_EQ(takeQueued(), (std::vector<Queued>{{GoRightAction, false}, {GoRightAction, true}}));
 }
 
 TEST_F(InputTest, TheAimFollowsTheCrosshairAndTheCamera) {
   Player* p = mainFighter(900);
   game().getMapSystem().setClientX(600).setClientY(200);
-  send(AimAction, false, (300 << 16) | 200);
-  dispatch();
+  input.setPointer(300, 200);
+  play();
   EXPECT_EQ(crosshair().getX(), 300);
   EXPECT_EQ(crosshair().getY(), 200);
   EXPECT_EQ(p->getAimX(), 900);
@@ -165,39 +181,39 @@ TEST_F(InputTest, TheAimFollowsTheCrosshairAndTheCamera) {
 TEST_F(InputTest, AFirePressAfterAnAimFiresAtTheNewCrosshair) {
   Player* p = mainFighter();
   game().getMapSystem().setClientX(100);
-  send(AimAction, false, (250 << 16) | 120);
-  send(FireAction, true);
-  dispatch();
+  input.setPointer(250, 120);
+  input.setButton(1, true);
+  play();
   EXPECT_TRUE(p->isFiring());
   EXPECT_EQ(p->getFireX(), 350);
   EXPECT_EQ(p->getFireY(), 120);
   // While the button is held, the shot follows the aim.
-  send(AimAction, false, (260 << 16) | 130);
-  dispatch();
+  input.setPointer(260, 130);
+  play();
   EXPECT_EQ(p->getFireX(), 360);
-  send(FireAction, false);
-  dispatch();
+  input.setButton(1, false);
+  play();
   EXPECT_FALSE(p->isFiring());
 }
 
 TEST_F(InputTest, KeysDriveTheMainFighter) {
   Player* p = mainFighter();
   p->setWeapon(EquipPistol, new Weapon(p, "pistol"));
-  send(GoRightAction, true);
-  send(JumpAction, true);
-  send(UsePistolAction, true);
-  dispatch();
+  input.setKey(KEY_D, true);
+  input.setKey(KEY_W, true);
+  input.setKey(KEY_2, true);
+  play();
   EXPECT_EQ(p->getState(), WalkingState);
   EXPECT_TRUE(p->isJumping());
   EXPECT_EQ(p->getEquipment(), EquipPistol);
-  send(UseKnifeAction, true);
-  send(GoRightAction, false);
-  dispatch();
+  input.setKey(KEY_3, true);
+  input.setKey(KEY_D, false);
+  play();
   EXPECT_EQ(p->getEquipment(), EquipNone);
   EXPECT_EQ(p->getState(), NormalState);
-  for (auto [action, slot] : {std::pair{UseGunAction, EquipGun}, {UseGrenadeAction, EquipGrenade}}) {
-    send(action, false);
-    dispatch();
+  for (auto [code, slot] : {std::pair{KEY_1, EquipGun}, {KEY_4, EquipGrenade}}) {
+    input.setKey(code, true);
+    play();
     EXPECT_EQ(p->getEquipment(), slot);
   }
 }
@@ -208,21 +224,20 @@ TEST_F(InputTest, ReloadStartsOnThePressAndAgainOnTheRelease) {
   pistol->addBullets(5);
   p->setWeapon(EquipPistol, pistol);
   p->setEquipment(EquipPistol);
-  send(ReloadAction, true);
-  dispatch();
+  input.setKey(KEY_R, true);
+  play();
   EXPECT_TRUE(pistol->isReloading());
-  send(ReloadAction, false);
+  input.setKey(KEY_R, false);
   p->setEquipment(EquipNone);
-  dispatch();
+  play();
 }
 
 TEST_F(InputTest, UnknownActionsAreReported) {
   mainFighter();
-  send(BuyAction, true);
-  send(TeamSwitchAction, false);
-  send(static_cast<EventAction>(21), true);
-  send(AidAction, true);
-  EXPECT_EQ(dispatchAndSay(), "Unknown action 13\nUnknown action 14\nUnknown action 21\n");
+  input.setKey(KEY_B, true);
+  input.setKey(KEY_M, true);
+  input.setButton(2, true);
+  EXPECT_EQ(playAndSay(), "Unknown action 13\nUnknown action 14\n");
 }
 
 TEST_F(InputTest, WhileTheSpeechBoxIsUpAClickClosesItAndAllElseIsDropped) {
@@ -230,36 +245,41 @@ TEST_F(InputTest, WhileTheSpeechBoxIsUpAClickClosesItAndAllElseIsDropped) {
   Dialog& dialog = game().getDialog();
   dialog.setPosition(300, 300).setText("Listen").show();
   for (int t = 0; t < 30; ++t) dialog.move();
-  send(GoRightAction, true);
-  send(JumpAction, true);
-  send(FireAction, true);
-  dispatch();
+  input.setKey(KEY_D, true);
+  input.setKey(KEY_W, true);
+  play();
+  EXPECT_TRUE(dialog.isVisible());
+  input.setButton(1, true);
+  play();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(p->getState(), NormalState);
   EXPECT_FALSE(p->isFiring());
   EXPECT_FALSE(p->isJumping());
   p->fire(0, 0);
-  send(FireAction, false);
-  dispatch();
+  input.setButton(1, false);
+  play();
   EXPECT_FALSE(p->isFiring()) << "the release after the click reaches the fighter";
 }
 
 TEST_F(InputTest, AFireReleaseClosesTheBoxToo) {
   mainFighter();
+  input.setButton(1, true);
+  poll();
+  game().getEventSystem().clear();
   Dialog& dialog = game().getDialog();
   dialog.setPosition(300, 300).setText("Listen").show();
   for (int t = 0; t < 30; ++t) dialog.move();
-  send(FireAction, false);
-  dispatch();
+  input.setButton(1, false);
+  play();
   EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(InputTest, WithControlTakenInputIsDroppedAndNotKept) {
   Player* p = mainFighter();
   game().lockControl();
-  send(GoLeftAction, true);
-  send(FireAction, true);
-  dispatch();
+  input.setKey(KEY_A, true);
+  input.setButton(1, true);
+  play();
   EXPECT_EQ(game().getEventSystem().getEventCount(), 0);
   game().unlockControl();
   dispatch();
@@ -268,20 +288,27 @@ TEST_F(InputTest, WithControlTakenInputIsDroppedAndNotKept) {
 }
 
 TEST_F(InputTest, AnEventForAPlayerThatIsGoneEndsTheFramesDispatch) {
+  Player* gone = mainFighter();
+  input.setKey(KEY_D, true);
+  poll();
+  std::vector<Player*>& players = game().getPlayers();
+  players.erase(std::find(players.begin(), players.end(), gone));
   Player* p = mainFighter();
-  game().getEventSystem().addEvent(new Event{-12345, GoRightAction, true, 0});
-  send(JumpAction, true);
+  input.setKey(KEY_W, true);
+  poll();
   dispatch();
   EXPECT_FALSE(p->isJumping());
   EXPECT_EQ(game().getEventSystem().getEventCount(), 1);
   dispatch();
   EXPECT_TRUE(p->isJumping());
+  players.push_back(gone);
 }
 
 TEST_F(InputTest, LoadingAMapDropsTheQueuedEvents) {
   mainFighter();
-  send(JumpAction, true);
-  send(GoLeftAction, true);
+  input.setKey(KEY_W, true);
+  input.setKey(KEY_A, true);
+  poll();
   loadEmptyMap(mapWidth, mapHeight);
   EXPECT_EQ(game().getEventSystem().getEventCount(), 0);
 }

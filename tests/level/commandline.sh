@@ -36,6 +36,15 @@ check 2 "cannot read the input file nothing.input" --content "$content" --input 
 check 2 "bad.input:2: unknown key NOPE" --content "$content" --input bad.input
 check 2 "usage: zendrik-level" --content "$content" --input
 check 0 "FRAME" --help
+# A recording brings its own seed, input and frames, and one that does not
+# play is refused before anything is played.
+printf 'zendrik-recording 1\nseed 3\n10 key down D\n' >"$work/short.rec"
+check 2 "--replay plays the content's own script with the recording's seed, input and frames" \
+  --content "$content" --seed 4 --replay short.rec
+check 2 "zendrik-level: short.rec:3: cut short: the recording ends without its end line" \
+  --content "$content" --replay short.rec
+printf 'zendrik-recording 1\nseed 3\n10 key down D\n20 end\n' >"$work/walk.rec"
+check 0 "World digest: " --content "$content" --replay walk.rec
 # A script that fails still plays and prints the world; the status says it failed.
 check 1 "Script error: " --content "$content" --frames 5 broken.fb
 check 1 '"frames": 5,' --content "$content" --frames 5 broken.fb

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -153,6 +154,45 @@ TEST_F(BuiltinTest, EffectsOnTheGame) {
     ASSERT_NE(rival, nullptr);
     if (effect.check) effect.check(game(), *hero, *rival, printed);
   }
+}
+
+// A mission's result: the kills and headshots of whoever was the main player,
+// through a new hero on a new map, and the game time.
+TEST_F(BuiltinTest, TheResultCountsTheMainPlayersKillsThroughNewHeroesAndMaps) {
+  const std::string readers =
+      "FUNCTION Tally()\nTally = \"\" + killCount() + \",\" + headshotCount()\nEND FUNCTION\n"
+      "FUNCTION NewHero()\nloadMap \"map/range.map\"\nHERO = addPlayer(0, 7, \"soldier\", \"Hero\", 100, 400)\n"
+      "RIVAL = addPlayer(1, 9, \"raider\", \"Rival\", 600, 400)\nEND FUNCTION\n";
+  ASSERT_TRUE(load(withFighters("") + idReaders + readers));
+  run();
+  auto tally = [this] { return script->invokeFunction("TALLY", 0).getString(); };
+  const std::string before = tally();
+  // Blows that fell a fighter: one to the head, one to the feet.
+  auto fell = [](Player& victim, Player& killer, bool toTheHead) {
+    std::lock_guard<std::mutex> hold(Zendrik::gameLock);
+    victim.setHealth(1);
+    victim.hitBy(&killer, victim.getCentralX(), toTheHead ? victim.getY() : victim.getY() + victim.getHeight() / 2,
+                 Vector());
+  };
+  auto counted = [&](int kills, int headshots) {
+    int k0 = 0, h0 = 0;
+    std::sscanf(before.c_str(), "%d,%d", &k0, &h0);
+    return std::to_string(k0 + kills) + "," + std::to_string(h0 + headshots);
+  };
+  fell(*global("RIVAL"), *global("HERO"), true);
+  EXPECT_EQ(tally(), counted(1, 1));
+  // A kill by a computer fighter is none of the player's.
+  script->invokeFunction("NEWHERO", 0);
+  fell(*global("HERO"), *global("RIVAL"), true);
+  EXPECT_EQ(tally(), counted(1, 1));
+  script->invokeFunction("NEWHERO", 0);
+  fell(*global("RIVAL"), *global("HERO"), false);
+  EXPECT_EQ(tally(), counted(2, 1));
+
+  Zendrik::GameClock::setFrame(90);
+  ASSERT_TRUE(load("FUNCTION Main()\nprint gameTime()\nEND FUNCTION\n"));
+  EXPECT_EQ(run(), "1500");
+  Zendrik::GameClock::run();
 }
 
 namespace {

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gameprocess.h"
@@ -99,29 +101,58 @@ std::vector<Patch> standing(std::vector<Patch> patches) {
   return upright;
 }
 
-// The map's background: the colour most of a row high above the ground has.
-int backgroundColour(BITMAP* shot) {
-  std::map<int, int> counts;
-  for (int x = 0; x < screenWidth; x += 4) ++counts[getpixel(shot, x, barBottom + 40)];
-  int best = 0, bestCount = -1;
-  for (auto [colour, count] : counts)
-    if (count > bestCount) best = colour, bestCount = count;
-  return best;
+int rgbOf(BITMAP* picture, int x, int y) {
+  int pixel = getpixel(picture, x, y);
+  return getr(pixel) << 16 | getg(pixel) << 8 | getb(pixel);
+}
+
+// The colours behind the fight, which no shot meets: the mission maps'
+// background colours and every colour of the pictures on their back layer
+// (sky, distant hills and buildings), read from the maps and pictures.
+std::set<int> backdropColours(const std::string& content) {
+  std::set<int> colours;
+  for (const char* map : {"map/outpost.map", "map/yard.map"}) {
+    std::ifstream file(content + "/" + map);
+    int header[7] = {};
+    for (int& field : header) file >> field;
+    colours.insert(header[3] << 16 | header[4] << 8 | header[5]);
+    std::string name;
+    int layer, rest[7];
+    for (int piece = 0; piece < header[6] && file >> name >> layer; ++piece) {
+      for (int& field : rest) file >> field;
+      if (layer != 0) continue;
+      BITMAP* picture = load_bitmap((content + "/image/object/" + name).c_str(), nullptr);
+      if (picture == nullptr) continue;
+      for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x)
+          if (getpixel(picture, x, y) != bitmap_mask_color(picture)) colours.insert(rgbOf(picture, x, y));
+      destroy_bitmap(picture);
+    }
+  }
+  return colours;
+}
+
+// The backdrop of the mission's maps, checked: a shirt's colour in the sky
+// would be a fighter to the player.
+std::set<int> fightBackdrop(const std::string& content) {
+  std::set<int> backdrop = backdropColours(content);
+  for (auto shirt : {raiderShirt, heroShirt})
+    EXPECT_EQ(backdrop.count(shirt.r << 16 | shirt.g << 8 | shirt.b), 0u) << shirt.r << "," << shirt.g << "," << shirt.b;
+  return backdrop;
 }
 
 // Whether a shot from one point to another would meet nothing: every pixel
-// on the line away from both ends shows the background, with a few pixels of
+// on the line away from both ends shows the backdrop, with a few pixels of
 // room above and below for the pieces' boxes, which reach past their pictures.
-bool clearLine(BITMAP* shot, int fromX, int fromY, int toX, int toY) {
+bool clearLine(BITMAP* shot, const std::set<int>& backdrop, int fromX, int fromY, int toX, int toY) {
   constexpr int endRoom = 24;
   constexpr int margin = 6;
-  int background = backgroundColour(shot);
   int length = std::max(std::abs(toX - fromX), std::abs(toY - fromY));
   for (int step = endRoom; step < length - endRoom; ++step) {
     int x = fromX + (toX - fromX) * step / length;
     int y = fromY + (toY - fromY) * step / length;
     for (int dy : {-margin, 0, margin})
-      if (getpixel(shot, x, y + dy) != background) return false;
+      if (backdrop.count(rgbOf(shot, x, y + dy)) == 0) return false;
   }
   return true;
 }
@@ -218,8 +249,8 @@ constexpr Pace newcomer{milliseconds(1000), milliseconds(400), milliseconds(50)}
 // to the raider is clear. He never looks for cover.
 class MissionPlayer {
  public:
-  MissionPlayer(GameProcess& game, steady_clock::time_point started, Pace pace = practised)
-      : game(game), started(started), pace(pace) {}
+  MissionPlayer(GameProcess& game, std::set<int> backdrop, steady_clock::time_point started, Pace pace = practised)
+      : game(game), backdrop(std::move(backdrop)), started(started), pace(pace) {}
 
   // Plays until the script prints `line` after the line last waited for;
   // false when the bound runs out or the game ends first.
@@ -309,7 +340,7 @@ class MissionPlayer {
       if (std::abs(raider.centreX() - hero.centreX()) < std::abs(target->centreX() - hero.centreX())) target = &raider;
     // Just above the shirt: high on the body, where a hit does the most harm.
     int aimX = target->centreX(), aimY = target->top - 6;
-    bool clear = clearLine(shot, hero.centreX(), hero.top + 18, aimX, aimY);
+    bool clear = clearLine(shot, backdrop, hero.centreX(), hero.top + 18, aimX, aimY);
     destroy_bitmap(shot);
     int toward = target->centreX() > hero.centreX() ? +1 : -1;
     // A clear line on the screen may still cross the box of a piece, which
@@ -392,6 +423,7 @@ class MissionPlayer {
   }
 
   GameProcess& game;
+  std::set<int> backdrop;
   steady_clock::time_point started;
   Pace pace;
   steady_clock::time_point lastShot;
@@ -414,10 +446,18 @@ class MissionPlayer {
   std::function<void(size_t)> afterRestart;
 };
 
-// The opening, up to where the first encounter is announced: the cut-scene,
-// control handed back, and the pause to try aiming, firing and reloading.
+// The opening, up to where the first encounter is announced: the title,
+// begun with fire, the cut-scene, control handed back, and the pause to try
+// aiming, firing and reloading.
 void playOpening(GameProcess& game, milliseconds bound) {
   ASSERT_TRUE(game.waitForWindow());
+  ASSERT_TRUE(game.waitForOutput("Title card\n", bound)) << game.output();
+  // Faded in, and past the speech box's first half second, which a click cannot close.
+  std::this_thread::sleep_for(milliseconds(2000));
+  MissionPlayer::saveScreen("demo-title.png");
+  game.click();
+  ASSERT_TRUE(game.waitForOutput("The mission begins\n", milliseconds(4000))) << "fire did not begin it\n"
+                                                                            << game.output();
   ASSERT_TRUE(game.waitForOutput("Cut-scene\n", bound)) << game.output();
   // The hero walks up to the sergeant, who speaks.
   std::this_thread::sleep_for(milliseconds(3000));
@@ -435,7 +475,8 @@ TEST(DemoMission, TheOpeningHandsControlBackAndTeachesTheControls) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
   GameProcess game(content.path());
   ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
-  EXPECT_TRUE(printedInOrder(game.output(), {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
+  EXPECT_TRUE(printedInOrder(game.output(), {"Mission: Outpost Zendrik\n", "Title card\n", "The mission begins\n",
+                                             "Cut-scene\n", "Control handed back\n",
                                              "Practice: aim, fire and reload\n",
                                              "Encounter 1: walk east past the crates\n"}))
       << game.output();
@@ -447,12 +488,16 @@ TEST(DemoMission, TheOpeningHandsControlBackAndTeachesTheControls) {
 // costs time: the mission restarts the encounter and the player goes on.
 TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
-  GameProcess game(content.path());
+  // ZENDRIK_RECORD=FILE records the game played, to be played back later.
+  const char* recording = std::getenv("ZENDRIK_RECORD");
+  GameProcess::Options options;
+  if (recording != nullptr) options.arguments = {"--record", recording};
+  GameProcess game(content.path(), options);
   auto started = steady_clock::now();
   auto deadline = started + missionBound;
   ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
 
-  MissionPlayer player(game, started);
+  MissionPlayer player(game, fightBackdrop(content.path()), started);
   player.fightWith("2");
   ASSERT_TRUE(player.playUntil("Encounter 1 begins\n", deadline)) << game.output();
   ASSERT_TRUE(player.playUntil("Encounter 1 won\n", deadline)) << game.output();
@@ -465,18 +510,26 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   ASSERT_TRUE(player.playUntil("Mission accomplished\n", deadline)) << game.output();
   std::this_thread::sleep_for(milliseconds(1000));
   MissionPlayer::saveScreen("demo-ending.png");
+  // The result card, closed with fire.
+  ASSERT_TRUE(game.waitForOutput("Result: ", milliseconds(30000))) << game.output();
+  std::this_thread::sleep_for(milliseconds(2000));
+  MissionPlayer::saveScreen("demo-result.png");
+  game.click();
   EXPECT_EQ(game.waitForExit(milliseconds(60000)), 0);
 
   std::string output = game.output();
   std::printf("Mission played in %lld s with %zu restarts\n", secondsSince(started), countOf(output, "restarts\n"));
-  EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Cut-scene\n", "Control handed back\n",
+  if (recording != nullptr) std::printf("The game printed:\n%s", output.c_str());
+  EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Title card\n", "The mission begins\n",
+                                      "Cut-scene\n", "Control handed back\n",
                                       "Practice: aim, fire and reload\n", "Encounter 1: walk east past the crates\n",
                                       "Encounter 1 begins\n", "Encounter 1 won\n", "Practice: switch weapons\n",
                                       "Encounter 2: push on past the long platform\n", "Encounter 2 begins\n",
                                       "Encounter 2 won\n",
                                       "Encounter 3: into the yard\n", "The sentry is down\n", "Picked up grenades\n",
                                       "On the ledge\n", "Encounter 3 begins\n", "The captain attacks\n",
-                                      "Reinforcements\n", "Encounter 3 won\n", "Mission accomplished\n"}))
+                                      "Reinforcements\n", "Encounter 3 won\n", "Mission accomplished\n",
+                                      "Result: "}))
       << output;
   // The first encounter's supplies: picked up at once, or dropped again as
   // the second begins.
@@ -500,7 +553,7 @@ TEST(DemoMission, DISABLED_ANewcomerPlaysThroughToTheEnd) {
   };
   ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
 
-  MissionPlayer player(game, started, newcomer);
+  MissionPlayer player(game, fightBackdrop(content.path()), started, newcomer);
   // The robot's word and the fades take a few seconds; then the encounter's
   // start is in view again.
   player.onRestart([&picture](size_t restart) {
@@ -523,6 +576,8 @@ TEST(DemoMission, DISABLED_ANewcomerPlaysThroughToTheEnd) {
   ASSERT_TRUE(player.playUntil("Mission accomplished\n", deadline)) << game.output();
   std::printf("Newcomer: encounter 1 won after %zu restarts; mission accomplished after %zu restarts in %lld s\n",
               firstFightRestarts, player.restartCount(), secondsSince(started));
+  ASSERT_TRUE(game.waitForOutput("Result: ", milliseconds(30000))) << game.output();
+  game.click();
   EXPECT_EQ(game.waitForExit(milliseconds(60000)), 0);
   expectNoScriptFaults(game);
 }

@@ -14,7 +14,8 @@ void ScriptTest::SetUp() {
   game().createRobot();
   freshWorld();
   page = create_bitmap(800, 600);
-  mouse_b = 0;
+  devices = &game().getInputSystem().getSource();
+  game().getInputSystem().setSource(input);
 }
 
 void ScriptTest::freshWorld() {
@@ -26,8 +27,10 @@ void ScriptTest::freshWorld() {
 void ScriptTest::TearDown() {
   join();
   delete script;
-  destroy_bitmap(page);
   pressFire(false);
+  stepFrame();
+  destroy_bitmap(page);
+  game().getInputSystem().setSource(*devices);
 }
 
 bool ScriptTest::load(const std::string& code) {
@@ -80,12 +83,12 @@ bool ScriptTest::waitUntilFinished(std::chrono::milliseconds timeout) {
 
 void ScriptTest::stepFrame() {
   Zendrik::Game& g = game();
-  g.getInputSystem().doInput();
+  g.getInputSystem().doInput(g.getFrame());
   g.updateFrame(page);
   g.getScreen().flip();
 }
 
-void ScriptTest::pressFire(bool down) { mouse_b = down ? 1 : 0; }
+void ScriptTest::pressFire(bool down) { input.setButton(1, down); }
 
 Zendrik::Player* ScriptTest::playerById(int id) {
   return dynamic_cast<Zendrik::Player*>(objects().getObjectById(id));

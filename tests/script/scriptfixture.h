@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "player.h"
+#include "timedinput.h"
 #include "vorbicscript.h"
 #include "worldfixture.h"
 
@@ -47,10 +48,13 @@ class ScriptTest : public WorldTest {
 
   VorbicScript* script = nullptr;
   BITMAP* page = nullptr;
+  // The controls the frames poll, as a program drives the game.
+  Zendrik::TimedInput input;
 
  private:
   void join();
 
+  Zendrik::InputSource* devices = nullptr;
   std::thread thread;
   std::atomic<bool> done{false};
 };

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
 
 #include <chrono>
 #include <cstdio>
@@ -77,15 +82,20 @@ TEST(ScriptProgram, PrintsExactlyTheseLines) {
   const std::string noMain = "Script thread running \nRuntime error: At line 0 : MAIN: Function not found : MAIN\n";
   const OutputCase cases[] = {
       {"a missing main script", "", "MAIN\n",
-       "Script error: Failed to open file. : ./script/main.fb\n" + noMain + "Script thread ended\n"},
+       "Script error: Failed to open file. : ./script/main.fb: No such file or directory\n" + noMain +
+           "Script thread ended\n"},
       {"a syntax error before Main", "FUNCTION Broken()\nx = (1\nEND FUNCTION\n" + mainWith("endgame"), "MAIN\n",
        "Script error: At line 2 : Syntax error: missing operand for : (\n" + noMain + "Script thread ended\n"},
+      {"a name that names nothing, inside a call's brackets, below Main's first statements: none of Main runs",
+       mainWith("print \"ran\\n\"\nX = isNull(1, Y)\nendgame"), "MAIN\n",
+       "Script error: At line 3 : One or more operands are still in the stack : Y is not defined (no variable, "
+       "constant, function or built-in of that name)\n" + noMain + "Script thread ended\n"},
       {"a runtime error in Main, and the game goes on",
        withHero + "FUNCTION One(a)\nEND FUNCTION\n" + mainWith("PlaceHero\n" + presentOnHero + "One 1, 2, 3") +
            "FUNCTION OnPresent(id, x, y)\nprint \"present\\n\"\nendgame\nEND FUNCTION\n",
        nullptr,
        "Script thread running \nadd hidden present 80, 380, 80, 140\n"
-       "Runtime error: At line 0 : ONE: Too many parameters : ONE\npresent\nScript thread ended\n"},
+       "Runtime error: At line 12 : ONE: Too many parameters : ONE\npresent\nScript thread ended\n"},
       {"an event without a handler", withHero + mainWith("PlaceHero\n" + presentOnHero), "ONPRESENT\n",
        "Script thread running \nadd hidden present 80, 380, 80, 140\nONPRESENT(0): Function not found : ONPRESENT\n"
        "Script thread ended\n"},
@@ -132,7 +142,14 @@ struct ShutdownCase {
   const char* name;
   std::string script;  // prints "inside" when it is inside the wait
   Ending ending;
+  const char* pipe = nullptr;  // a named pipe made in the content folder, which nobody writes
 };
+
+// A map file that never opens: a pipe without a writer.
+const char* const blockingMap = "map/pipe.map";
+const std::string loadBlockingMap = "loadMap \"map/pipe.map\"";
+const std::string addCrowd =
+    "DIM i\nFOR i = 1 TO 30000\naddPlayer 1, 12, \"raider\", \"R\", 600, 400\nNEXT\ndelay 600000";
 
 std::string inMain(const std::string& wait) { return withHero + mainWith("PlaceHero\nprint \"inside\\n\"\n" + wait); }
 std::string inHandler(const std::string& wait) {
@@ -158,6 +175,9 @@ TEST(ScriptShutdown, EveryEndingLeavesPromptlyWithStatusZero) {
       {"a busy loop in Main", inMain("WHILE 1\nWEND"), EscapeKey},
       {"a busy loop in a handler", inHandler("WHILE 1\nWEND"), CloseButton},
       {"a system command in Main", inMain("system \"sleep 3\""), EscapeKey},
+      {"a map that blocks in Main", inMain(loadBlockingMap), EscapeKey, blockingMap},
+      {"a map that blocks in a handler", inHandler(loadBlockingMap), CloseButton, blockingMap},
+      {"30,000 fighters added in Main", inMain(addCrowd), EscapeKey},
       {"a message box in Main", inMain("message \"Nobody clicks.\""), CloseButton},
       {"endgame, then a delay", inMain("endgame\ndelay 600000\nprint \"after\\n\""), ItsOwnEndgame},
       {"endgame, then a busy loop", inHandler("endgame\nWHILE 1\nWEND"), ItsOwnEndgame},
@@ -165,6 +185,9 @@ TEST(ScriptShutdown, EveryEndingLeavesPromptlyWithStatusZero) {
   for (const ShutdownCase& c : cases) {
     SCOPED_TRACE(c.name);
     Level level(c.script);
+    if (c.pipe != nullptr) {
+      ASSERT_EQ(mkfifo(level.content.file(c.pipe).c_str(), 0600), 0);
+    }
     GameProcess& game = level.play();
     bool ready = game.waitForOutput("inside\n", milliseconds(10000));
     if (!ready || (c.ending != ItsOwnEndgame && !game.waitForWindow())) {
@@ -188,8 +211,64 @@ TEST(ScriptShutdown, EveryEndingLeavesPromptlyWithStatusZero) {
       EXPECT_NE(game.output().find("after\n"), std::string::npos) << game.output();
     }
     level.expectCleanRun();
-    std::printf("shutdown | %-28s | %-12s | %5lld ms\n", c.name, endingName(c.ending),
+    std::printf("shutdown | %-32s | %-12s | %5lld ms\n", c.name, endingName(c.ending),
                 static_cast<long long>(took->count()));
+  }
+}
+
+namespace {
+// Whether the process `pid` has ended: gone, or a zombie that nobody has
+// reaped yet (the parent it was handed to may never do so).
+bool hasEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  size_t name = line.rfind(')');
+  return name == std::string::npos || line.compare(name, 3, ") Z") == 0;
+}
+
+bool endsWithin(pid_t pid, milliseconds bound) {
+  for (Clock::time_point end = Clock::now() + bound; Clock::now() < end; std::this_thread::sleep_for(milliseconds(20)))
+    if (hasEnded(pid)) return true;
+  return hasEnded(pid);
+}
+
+pid_t pidWrittenTo(const std::string& file, milliseconds bound) {
+  for (Clock::time_point end = Clock::now() + bound; Clock::now() < end; std::this_thread::sleep_for(milliseconds(20))) {
+    std::ifstream in(file);
+    pid_t pid = 0;
+    if (in >> pid && pid > 0) return pid;
+  }
+  return 0;
+}
+}  // namespace
+
+// A command of `system` still running when the player leaves ends with the
+// game, and so does what it started; the script waiting for it then ends too.
+TEST(ScriptShutdown, CommandsOfSystemEndWithTheGame) {
+  struct CommandCase {
+    const char* name;
+    const char* command;  // writes the id of its sleep to sleep.pid
+  };
+  const CommandCase cases[] = {
+      {"the command itself", "sh -c 'echo $$ > sleep.pid; exec sleep 613'"},
+      {"a job it started in the background", "sleep 613 & echo $! > sleep.pid; wait"},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level level(inMain(std::string("system \"") + c.command + "\""));
+    GameProcess& game = level.play();
+    ASSERT_TRUE(game.waitForOutput("inside\n", milliseconds(10000))) << game.output();
+    ASSERT_TRUE(game.waitForWindow());
+    pid_t sleeper = pidWrittenTo(level.content.file("sleep.pid"), milliseconds(5000));
+    ASSERT_GT(sleeper, 0);
+    game.keyDown("Escape");
+    EXPECT_EQ(game.waitForExit(exitBound), 0);
+    game.keyUp("Escape");
+    EXPECT_EQ(game.output().find("The script did not end"), std::string::npos) << game.output();
+    EXPECT_TRUE(endsWithin(sleeper, milliseconds(2000))) << "the command outlived the game";
+    if (!hasEnded(sleeper)) kill(sleeper, SIGKILL);
+    level.expectCleanRun();
   }
 }
 

@@ -44,7 +44,7 @@ TEST(ScriptThread, ServesEventsInOrderAndFailedHandlersLeaveTheStackAsItWas) {
   ASSERT_TRUE(started) << printed;
   EXPECT_EQ(printed.find("Script thread running \nmain\nkill 1 10 -1\n"), 0u) << printed;
   EXPECT_NE(printed.find("kill 5 50 -5\n"), std::string::npos) << printed;
-  EXPECT_EQ(countOf(printed, "ONE(0): Too many parameters : ONE\n"), 5) << printed;
+  EXPECT_EQ(countOf(printed, "ONE(6): Too many parameters : ONE\n"), 5) << printed;
   EXPECT_TRUE(scripts.getScript().getRuntimeStack().empty());
   EXPECT_TRUE(game.isRunning());
 }

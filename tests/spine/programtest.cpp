@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gameprocess.h"
+#include "librarystart.h"
 #include "testsupport.h"
 
 using namespace ZendrikTest;
@@ -21,6 +23,27 @@ TEST(Program, OpensItsWindowAndEndsOnEscape) {
   EXPECT_EQ(game.waitForExit(), 0);
 }
 
+// However long a frame, a press of Escape that comes and goes between two
+// polls of the keyboard is not lost.
+TEST(Program, AnEscapeTooShortForAPollStillEndsIt) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess game(content.path());
+  ASSERT_TRUE(game.waitForWindow()) << game.output() << game.errors();
+  game.flickKey("Escape");
+  EXPECT_EQ(game.waitForExit(), 0);
+}
+
+TEST(Program, AWrongCommandLineIsRefusedWithItsUsage) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--frobnicate"}, {"--record"}, {"--record", "a.rec", "--replay", "b.rec"}}) {
+    GameProcess game(content.path(), {ZENDRIK_BINARY, arguments});
+    EXPECT_EQ(game.waitForExit(), 2) << arguments[0];
+    EXPECT_NE(game.errors().find("usage: zendrik [--record FILE | --replay FILE]"), std::string::npos) << game.errors();
+    EXPECT_EQ(game.output(), "") << "nothing is played";
+  }
+}
+
 TEST(Program, TheCloseButtonEndsItLikeEscape) {
   ScopedContentDir content(ScopedContentDir::DemoContent);
   GameProcess game(content.path());
@@ -29,15 +52,32 @@ TEST(Program, TheCloseButtonEndsItLikeEscape) {
   EXPECT_EQ(game.waitForExit(), 0);
 }
 
+// The first case fails at once; the second only after the start has been
+// tried again for about two seconds, as a display that refuses may yet let it in.
 TEST(Program, WithoutADisplaySaysWhyItCannotStart) {
+  struct Case {
+    const char* display;
+    const char* message;
+  };
+  const Case cases[] = {
+      {nullptr, "the game library could not be initialised. No display is named: DISPLAY is not set.\n"},
+      {":4093", "the game library could not be initialised. No X server runs on display \":4093\" (DISPLAY).\n"},
+  };
   ScopedContentDir content(ScopedContentDir::DemoContent);
-  GameProcess::Options noDisplay;
-  noDisplay.withDisplay = false;
-  GameProcess game(content.path(), noDisplay);
-  std::optional<int> status = game.waitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_NE(*status, 0);
-  EXPECT_NE(game.output().find("cannot start"), std::string::npos) << game.output();
+  for (const Case& c : cases) {
+    GameProcess::Options options;
+    options.withDisplay = c.display != nullptr;
+    ScopedVariable display("DISPLAY", c.display);
+    GameProcess game(content.path(), options);
+    std::optional<int> status = game.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(game.output(), std::string("Zendrik cannot start: ") + c.message);
+  }
+}
+
+TEST(Program, KnocksAtTheDoorOfTheDisplayItRunsOn) {
+  EXPECT_EQ(Zendrik::findDisplayServer(std::getenv("DISPLAY")), Zendrik::DisplayServer::Running);
 }
 
 TEST(Program, EndsWhenAnInterfaceImageIsMissing) {

@@ -124,6 +124,8 @@ void GameProcess::tapKey(const std::string& key) const {
   keyUp(key);
 }
 
+void GameProcess::flickKey(const std::string& key) const { xdotool("key " + key); }
+
 void GameProcess::moveMouse(int x, int y) const {
   xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
 }

@@ -48,6 +48,8 @@ class GameProcess {
   void keyDown(const std::string& key) const;
   void keyUp(const std::string& key) const;
   void tapKey(const std::string& key) const;
+  // Pressed and released within microseconds, between two of the game's polls.
+  void flickKey(const std::string& key) const;
   void moveMouse(int x, int y) const;
   void click(int button = 1) const;
   // A button held down until released, as a player holds fire.

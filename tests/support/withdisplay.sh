@@ -2,11 +2,23 @@
 # Runs a test on a display of its own (a fresh Xvfb), so that tests running side
 # by side never see each other's windows or input, with the stand-in xmessage
 # first on PATH, so that no message box can block a test.
+#   withdisplay.sh [--reset] COMMAND...
+# An X server resets whenever its last client leaves, and drops a client that
+# connects meanwhile; the private server is told not to (-noreset), so that a
+# test's short-lived helpers (xdotool, import) cannot drop the game it starts.
+# With --reset it behaves as the server of a desktop without a window manager
+# does, for the tests of how the game starts on such a display.
 here=$(dirname "$(readlink -f "$0")")
 export PATH="$here/bin:$PATH"
 
+reset=-noreset
+if [ "$1" = --reset ]; then
+  reset=
+  shift
+fi
+
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp $reset 3>"$displayfile" >/dev/null 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -f "$displayfile"' EXIT
 for _ in $(seq 1 100); do

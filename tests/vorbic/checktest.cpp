@@ -111,16 +111,18 @@ TEST(VorbicCheck, FindingsOfLevelsAgainstTheirContent) {
       {"every call of an undefined name, over the main script and its imports, with the other findings",
        {{"main.fb", "IMPORT lib\n" + level("Helper\nMissing 1\nx = Missing(2) + Other()\nsetPlayerHealth 1")},
         {"LIB.fb", "FUNCTION Helper\n  Missing\nEND FUNCTION\nFUNCTION Unused\n  Other\nEND FUNCTION\n"}},
-       "Script error: At line 1 : Failed to include the file LIB.fb : Function not implemented : MISSING\n"
-       "LIB.fb:2: error: MISSING is called but neither defined nor built in\n"
-       "LIB.fb:5: error: OTHER is called but neither defined nor built in\n",
+       "Script error: At line 1 : Failed to include the file LIB.fb : At line 2 : Function not implemented : MISSING "
+       ": Missing is not defined (no variable, constant, function or built-in of that name)\n"
+       "LIB.fb:2: error: Missing is not defined (no variable, constant, function or built-in of that name)\n"
+       "LIB.fb:5: error: Other is not defined (no variable, constant, function or built-in of that name)\n",
        1},
       {"undefined names in the main script, judged once the whole program is parsed",
        {{"main.fb", "IMPORT lib\n" + level("Helper\nMissing 1\nx = Missing(2)\nsetPlayerHealth 1")},
         {"LIB.fb", "FUNCTION Helper\n  print 1\nEND FUNCTION\n"}},
-       "Script error: Function not implemented : MISSING\n"
-       "main.fb:4: error: MISSING is called but neither defined nor built in\n"
-       "main.fb:5: error: MISSING is called but neither defined nor built in\n"
+       "Script error: At line 4 : Function not implemented : MISSING : Missing is not defined (no variable, "
+       "constant, function or built-in of that name)\n"
+       "main.fb:4: error: Missing is not defined (no variable, constant, function or built-in of that name)\n"
+       "main.fb:5: error: Missing is not defined (no variable, constant, function or built-in of that name)\n"
        "main.fb:6: error: setPlayerHealth takes 2 arguments, the call gives 1; it does nothing\n",
        1},
       {"a syntax error in an imported file is found in that file",
@@ -133,8 +135,9 @@ TEST(VorbicCheck, FindingsOfLevelsAgainstTheirContent) {
        1},
       {"an import that cannot be read is found at the IMPORT",
        {{"main.fb", "\n\nIMPORT gone\n" + level("print 1")}},
-       "Script error: At line 3 : Failed to include the file GONE.fb : Failed to open file. : GONE.fb\n"
-       "main.fb:3: error: GONE.fb: Failed to open file. : GONE.fb\n",
+       "Script error: At line 3 : Failed to include the file GONE.fb : Failed to open file. : GONE.fb: No such file or "
+       "directory\n"
+       "main.fb:3: error: GONE.fb: Failed to open file. : GONE.fb: No such file or directory\n",
        1},
       {"a syntax error in the main script",
        {{"main.fb", level("x = (1 +")}},
@@ -162,7 +165,8 @@ TEST(VorbicCheck, ContentFolderGivenOnTheCommandLine) {
   folder.write("level.fb", "IMPORT \"script/lib\"\n" + level("Helper\nloadMap \"map/good.map\""));
   EXPECT_EQ(folder.vorbicWithFindings("check level.fb").output,
             "Script error: At line 1 : Failed to include the file script/lib.fb : Failed to open file. : "
-            "script/lib.fb\nlevel.fb:1: error: script/lib.fb: Failed to open file. : script/lib.fb\n");
+            "script/lib.fb: No such file or directory\n"
+            "level.fb:1: error: script/lib.fb: Failed to open file. : script/lib.fb: No such file or directory\n");
   folder.write("content/map/good.map", "0 400 300 10 20 30 0\n");
   const ScriptResult result = folder.vorbicWithFindings("check --content content level.fb");
   EXPECT_EQ(result.output, "");

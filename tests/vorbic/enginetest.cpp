@@ -89,11 +89,15 @@ TEST(VorbicScriptTest, ErrorTextFormats) {
   VorbicScript script;
   EXPECT_EQ(script.getLastError(), "No error. : ");
   EXPECT_FALSE(script.parse("FUNCTION F\n"));
-  EXPECT_EQ(script.getLastError(), "At line 0 : Syntax not finished : ");
+  EXPECT_EQ(script.getLastError(),
+            "At line 1 : Syntax not finished : the text ends inside FUNCTION F: an END FUNCTION, END IF, END SELECT, "
+            "NEXT, LOOP or WEND is missing");
+  EXPECT_EQ(script.getLastCause(),
+            "the text ends inside FUNCTION F: an END FUNCTION, END IF, END SELECT, NEXT, LOOP or WEND is missing");
   EXPECT_FALSE(script.load("/no/such/file.fb"));
-  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb: No such file or directory");
   EXPECT_TRUE(script.parse(""));
-  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb");
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /no/such/file.fb: No such file or directory");
 }
 
 TEST(VorbicScriptTest, LoadReadsFilesOfUnknownSize) {
@@ -102,7 +106,7 @@ TEST(VorbicScriptTest, LoadReadsFilesOfUnknownSize) {
   EXPECT_FALSE(script.load("/proc/self/status"));
   EXPECT_EQ(script.getLastError(), "At line 1 : unknown word : NAME");
   EXPECT_FALSE(script.load("/"));
-  EXPECT_EQ(script.getLastError(), "Failed to open file. : /");
+  EXPECT_EQ(script.getLastError(), "Failed to open file. : /: Is a directory");
 }
 
 // A function of `count` lines, each adding `terms` times the same operand.
@@ -278,6 +282,21 @@ TEST(VorbicScriptTest, HostFunctions) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "two", "3.500000", "undefined"}));
 }
 
+// The same operations run again and again while their operands change kind:
+// after a run on integers, each must still follow the type rules of the kinds
+// it meets, whether its operand is a frame slot, a global, a constant or
+// another operation.
+TEST(VorbicScriptTest, OperationsFollowTheKindsTheyMeetOnEveryRun) {
+  VorbicScript script;
+  script.addFunction("record", record);
+  ASSERT_TRUE(script.parse("DIM G\nFUNCTION Show(A)\nrecord A + 1, A * G, A MOD 4 = 1\nEND FUNCTION\n"
+                           "FUNCTION Main\nG = 3\nShow 5\nShow \"7\"\nShow 2.5\nShow 5\nG = \"2\"\nShow 5\nEND FUNCTION\n"));
+  seen.clear();
+  ASSERT_TRUE(script.run("Main")) << script.getLastError();
+  EXPECT_EQ(seen, (std::vector<std::string>{"6", "15", "1", "71", "21", "0", "3.500000", "7.500000", "0", "6", "15", "1",
+                                            "6", "10", "1"}));
+}
+
 TEST(VorbicScriptTest, InvokeFunctionWithArgumentsOnTheStack) {
   VorbicScript script;
   ASSERT_TRUE(script.parse("DIM Total\nFUNCTION OnKill(id, x, y)\nTotal = Total + id * 100 + x * 10 + y\n"
@@ -337,13 +356,21 @@ TEST(VorbicScriptTest, StepLimitEndsAnEndlessLoop) {
   EXPECT_TRUE(script.run("Main"));
 }
 
-TEST(VorbicScriptTest, FailedParseKeepsWhatWasDeclared) {
+// None of a script that fails to parse can run, not even the functions whole
+// before the error; the host functions stay, and a script parsed later runs.
+TEST(VorbicScriptTest, FailedParseKeepsNoFunctionOfTheScript) {
   VorbicScript script;
   script.addFunction("record", record);
+  ASSERT_TRUE(script.parse("FUNCTION Earlier\nrecord \"earlier\"\nEND FUNCTION\n"));
   EXPECT_FALSE(script.parse("FUNCTION Main\nrecord \"ran\"\nEND FUNCTION\nFUNCTION Broken\nIF 1\n"));
   seen.clear();
+  EXPECT_FALSE(script.run("Main"));
+  EXPECT_EQ(script.getLastError(), "At line 0 : MAIN: Function not found : MAIN");
+  EXPECT_THROW(script.invokeFunction("BROKEN", 0), VorbicRuntimeException);
+  EXPECT_TRUE(script.run("Earlier"));
+  EXPECT_TRUE(script.parse("FUNCTION Main\nrecord \"again\"\nEND FUNCTION\n"));
   EXPECT_TRUE(script.run("Main"));
-  EXPECT_EQ(seen, std::vector<std::string>{"ran"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"earlier", "again"}));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ void expectErrors(const std::vector<ErrorCase>& cases) {
 TEST(VorbicErrors, Lexer) {
   expectErrors({
       {mainWith("print \"abc\nprint 1"), "At line 2 : Unclosed string. : missing \""},
-      {"FUNCTION Main\nX = 1\n", "At line 0 : Syntax not finished : "},
+      {"FUNCTION Main\nX = 1\n", "At line 2 : Syntax not finished : the text ends inside FUNCTION Main: an END "
+                                 "FUNCTION, END IF, END SELECT, NEXT, LOOP or WEND is missing"},
       // every kind of line end counts once; a line end inside a string literal does not count
       {"FUNCTION Main\r\n\r\nX = 1 +\r\n", "At line 3 : Syntax error: missing operand for : +"},
       {"FUNCTION Main\r\rX = 1 +\r", "At line 3 : Syntax error: missing operand for : +"},
@@ -38,7 +39,7 @@ TEST(VorbicErrors, Lexer) {
 TEST(VorbicErrors, TopLevel) {
   expectErrors({
       {"X = 1\n", "At line 1 : unknown word : X"},
-      {mainWith("Foo\nBar"), "Function not implemented : BAR"},
+      {mainWith("Foo\nBar"), "At line 3 : Function not implemented : BAR : Bar is not defined (no variable, constant, function or built-in of that name)"},
       {"DIM A\nDIM B, A\n", "At line 2 : Redim variable : A"},
       {"DIM A B\n", "At line 1 : Syntax error : B"},
       {"DIM A\nCONST A = 1\n", "At line 2 : Redefine variable : A"},
@@ -46,7 +47,8 @@ TEST(VorbicErrors, TopLevel) {
       {"DIM B\nCONST A = B\n", "At line 2 : Not a proper constant value : ="},
       {"CONST A = 1 B\n", "At line 1 : One or more operands are still in the stack : "},
       {"CONST A = 1 THEN\n", "At line 1 : Syntax error : THEN"},
-      {"IMPORT nothere\n", "At line 1 : Failed to include the file NOTHERE.fb : Failed to open file. : NOTHERE.fb"},
+      {"IMPORT nothere\n",
+       "At line 1 : Failed to include the file NOTHERE.fb : Failed to open file. : NOTHERE.fb: No such file or directory"},
       {"FUNCTION F\nEND FUNCTION\nFUNCTION F\nEND FUNCTION\n", "At line 3 : Function redefined : F"},
       {"FUNCTION print\nEND FUNCTION\n", "At line 1 : Function redefined : PRINT"},
       {"FUNCTION 1\n", "At line 1 : Syntax error : 1"},
@@ -56,9 +58,12 @@ TEST(VorbicErrors, TopLevel) {
       {"FUNCTION F(A) B\n", "At line 1 : Need a new line at : B"},
       {"FUNCTION F\nCONST X = 1\n", "At line 2 : Missing END FUNCTION : CONST"},
       {"FUNCTION G\nEND FUNCTION\nFUNCTION F\nG = 1\nEND FUNCTION\n",
-       "At line 0 : Name conflicts against a function name. : G"},
+       "At line 4 : Name conflicts against a function name. : G : a function, or a built-in, has this name; a "
+       "variable needs a name of its own"},
       {"FUNCTION F(X)\nDIM X\nEND FUNCTION\n", "At line 2 : Redim variable : X"},
-      {"FUNCTION F\nY = Z + 1\nEND FUNCTION\nDIM Z\n", "Function not implemented : Z"},
+      {"FUNCTION F\nY = Z + 1\nEND FUNCTION\nDIM Z\n",
+       "At line 2 : Function not implemented : Z : Z is declared further down the file: a top-level DIM or CONST "
+       "must stand before the functions that use it"},
   });
 }
 
@@ -81,7 +86,7 @@ TEST(VorbicErrors, Statements) {
       {mainWith("SELECT CASE 1\n\nCASE 1"), "At line 3 : Syntax error, missing 'CASE' : \n"},
       {mainWith("SELECT CASE 1\nCASE 1\nEND IF"), "At line 4 : Syntax error, missing 'CASE' : IF"},
       {"CONST Y = 2\n" + mainWith("X = 1\nSELECT CASE X\nCASE Y"),
-       "At line 4 : Error: case value should be a constant : "},
+       "At line 5 : Error: case value should be a constant : "},
       {mainWith("EXIT WHILE"), "At line 2 : Syntax error, invalid procedure : WHILE"},
       {mainWith("LET 1 = 2"), "At line 2 : Syntax error, not a valid name : 1"},
       {"CONST C = 1\n" + mainWith("C = 2"), "At line 3 : Error, trying to assign a new value to a constant : ="},
@@ -92,7 +97,9 @@ TEST(VorbicErrors, Statements) {
       {mainWith("X = 1, Y = 2"), "At line 2 : Need a new line at : ,"},
       {mainWith("CALL print"), "At line 2 : Missing END FUNCTION : CALL"},
       {mainWith("IF 1 THEN\nDIM X\nDIM X\nEND IF"), "At line 4 : Redim variable : X"},
-      {mainWith("IF 1 THEN\nDIM X\nprint X\nEND IF"), "Function not implemented : X"},
+      {mainWith("IF 1 THEN\nDIM X\nprint X\nEND IF"),
+       "At line 4 : Function not implemented : X : X is not defined (no variable, constant, function or built-in of "
+       "that name)"},
   });
 }
 
@@ -105,9 +112,36 @@ TEST(VorbicErrors, Expressions) {
       {mainWith("DIM A\nX = A[1]"), "At line 3 : Internal error: failed to determine the operator : ]"},
       {mainWith("print(1 TO 2)"), "At line 2 : Missing ',' before : TO"},
       {mainWith("X = 1 + print(1 TO 2)"), "At line 2 : Missing ',' before : TO"},
-      {mainWith("X = 1 + print(1 +)"), "At line 0 : Syntax error: missing operand for : +"},
-      {mainWith("FOR I = 1 TO 1 +\nNEXT"), "At line 1 : Syntax error: missing operand for : +"},
-      {mainWith("IF 1 THEN\nFOR I = 1 TO 1 +\nNEXT\nEND IF"), "At line 0 : Syntax error: missing operand for : +"},
+      {mainWith("X = 1 + print(1 +)"), "At line 2 : Syntax error: missing operand for : +"},
+      {mainWith("FOR I = 1 TO 1 +\nNEXT"), "At line 2 : Syntax error: missing operand for : +"},
+      {mainWith("IF 1 THEN\nFOR I = 1 TO 1 +\nNEXT\nEND IF"), "At line 3 : Syntax error: missing operand for : +"},
+      {mainWith("X = 1\n\nWHILE X <\nWEND"), "At line 4 : Syntax error: missing operand for : <"},
+      {mainWith("\nY = 1 + isNull(1 +)"), "At line 3 : Syntax error: missing operand for : +"},
+  });
+}
+
+// A name that is no variable reads as a call; where that goes wrong, the
+// error says what the name is, as written, or that it names nothing.
+TEST(VorbicErrors, NamesThatNameNothing) {
+  const std::string g = "FUNCTION G(A, B)\nEND FUNCTION\nFUNCTION Announce(Text)\nEND FUNCTION\n";
+  const std::string y = "Y is not defined (no variable, constant, function or built-in of that name)";
+  expectErrors({
+      {g + mainWith("X = G(1, Y)"), "At line 6 : One or more operands are still in the stack : " + y},
+      {g + mainWith("X = 1 + G(Y, 1)"), "At line 6 : One or more operands are still in the stack : " + y},
+      {g + mainWith("IF Y THEN\nEND IF"), "At line 6 : One or more operands are still in the stack : " + y},
+      {g + mainWith("X = G(1, Y + 1)"), "At line 6 : Missing ',' before : ) : " + y},
+      {g + mainWith("X = Y + 1"), "At line 6 : Function not implemented : Y : " + y},
+      {g + mainWith("\nAnnouce \"Ridge started\""),
+       "At line 7 : Function not implemented : ANNOUCE : Annouce is not defined (no variable, constant, function or "
+       "built-in of that name); did you mean Announce?"},
+      {mainWith("X = IsNul(1)"), "At line 2 : Function not implemented : ISNUL : IsNul is not defined (no variable, "
+                                 "constant, function or built-in of that name); did you mean isNull?"},
+      {mainWith("X = G(1, Later)") + "FUNCTION Later\nEND FUNCTION\nFUNCTION G(A, B)\nEND FUNCTION\n",
+       "At line 2 : One or more operands are still in the stack : Later is a function; called without brackets it "
+       "takes the rest of the line as its arguments: write Later() or Later(…)"},
+      {mainWith("X = isNull(1, W)") + "DIM W\n",
+       "At line 2 : One or more operands are still in the stack : W is declared further down the file: a top-level "
+       "DIM or CONST must stand before the functions that use it"},
   });
 }
 

@@ -135,10 +135,8 @@ TEST(VorbicOperators, DivisionWithoutAResultIsAnError) {
       {mainWith("X = 0\nprint 1 MOD X"), "Runtime error: At line 3 : MAIN: Division by zero : MOD\n", 1},
       {mainWith("X = -1\nY = (-2147483647 - 1) / X"),
        "Runtime error: At line 3 : MAIN: Division overflow : /\n", 1},
-      {mainWith("print 1\nprint 1 / 0"), scriptError("At line 3 : Division by zero : /") + "1", 1},
-      {"CONST C = 5 MOD 0\n", scriptError("At line 1 : Division by zero : MOD") +
-                                  "Runtime error: At line 0 : MAIN: Function not found : MAIN\n",
-       1},
+      {mainWith("print 1\nprint 1 / 0"), scriptError("At line 3 : Division by zero : /"), 1},
+      {"CONST C = 5 MOD 0\n", scriptError("At line 1 : Division by zero : MOD"), 1},
       {mainWith("print 1.0 / 0 > 1"), "1.000000", 0},
   });
 }
@@ -230,7 +228,7 @@ TEST(VorbicFunctions, ArgumentsFillTheFrame) {
   expectSnippets({
       {f + mainWith("print F(1)"), "1 undefined 1", 0},
       {f + mainWith("print F(1, 2, 3)"), "0 3 1", 0},
-      {f + mainWith("print F(1, 2, 3, 4)"), "Runtime error: At line 0 : F: Too many parameters : F\n", 1},
+      {f + mainWith("print F(1, 2, 3, 4)"), "Runtime error: At line 6 : F: Too many parameters : F\n", 1},
       {"FUNCTION G\nEND FUNCTION\n" + mainWith("print G()"), "undefined", 0},
       {"FUNCTION Twice(X)\nTwice = X * 2\nEND FUNCTION\n" + mainWith("X = 4\nprint Twice(Twice(X) + X)"), "24", 0},
       {"FUNCTION F(F)\nF = F + 1\nEND FUNCTION\n" + mainWith("print F(1)"), "2", 0},
@@ -252,7 +250,7 @@ TEST(VorbicFunctions, RecursionThroughAHelper) {
   expectSnippets({
       {fib + mainWith("print Fib(15)"), "610", 0},
       {factorial + mainWith("print Fact(10)"), "3628800", 0},
-      {deep + mainWith("print Down(0)"), "Runtime error: At line 0 : DEEPER: Recursion too deep : DEEPER\n", 1},
+      {deep + mainWith("print Down(0)"), "Runtime error: At line 2 : DEEPER: Recursion too deep : DEEPER\n", 1},
   });
 }
 
@@ -280,8 +278,19 @@ TEST(VorbicImports, ImportedFilesAreCheckedOnTheirOwn) {
   EXPECT_EQ(folder.vorbic("check main.fb").output, "");
   folder.write("early.fb", "FUNCTION Other\nEND FUNCTION\n");
   folder.write("main.fb", "FUNCTION Main\nHelper\nEND FUNCTION\nIMPORT \"early\"\nFUNCTION Helper\nEND FUNCTION\n");
-  EXPECT_EQ(folder.vorbic("check main.fb").output,
-            "Script error: At line 4 : Failed to include the file early.fb : Function not implemented : HELPER\n");
+  const ScriptResult early = folder.vorbic("run main.fb");
+  EXPECT_EQ(early.output,
+            "Script error: At line 4 : Failed to include the file early.fb : Function not implemented : HELPER : Helper "
+            "is called at line 2 of main.fb before this file is imported, and this file does not define it: an IMPORT "
+            "must stand before the functions that call functions defined after it\n");
+  EXPECT_EQ(early.exitCode, 1);
+}
+
+TEST(VorbicImports, RuntimeErrorsNameTheImportedFile) {
+  ScriptFolder folder;
+  folder.write("LIB.fb", "\nFUNCTION Share(N)\nShare = 10 / N\nEND FUNCTION\n");
+  folder.write("main.fb", "IMPORT lib\n" + mainWith("print Share(5)\nprint Share(0)"));
+  EXPECT_EQ(folder.vorbic("run main.fb").output, "2Runtime error: At line 3 of LIB.fb : SHARE: Division by zero : /\n");
 }
 
 TEST(VorbicImports, ACycleOfImportsFails) {
@@ -300,9 +309,11 @@ TEST(VorbicRunner, ReportsAndExitCodes) {
   expectSnippets({
       {mainWith("print 1"), "1", 0},
       {"FUNCTION Other\nEND FUNCTION\n", "Runtime error: At line 0 : MAIN: Function not found : MAIN\n", 1},
-      {mainWith("print 1") + "X = 2\n", scriptError("At line 4 : unknown word : X") + "1", 1},
-      {mainWith("Foo\nBar"), scriptError("Function not implemented : BAR") +
-                                 "Runtime error: FOO: variable not found : FOO\n",
+      // a script that fails to parse runs not at all, not even the functions before the error
+      {mainWith("print 1") + "X = 2\n", scriptError("At line 4 : unknown word : X"), 1},
+      {mainWith("Foo\nBar"),
+       scriptError("At line 3 : Function not implemented : BAR : Bar is not defined (no variable, constant, function "
+                   "or built-in of that name)"),
        1},
   });
   expectSnippets({{mainWith("print 1"), "", 0}, {"X", scriptError("At line 1 : unknown word : X"), 1}}, "check");
@@ -311,7 +322,8 @@ TEST(VorbicRunner, ReportsAndExitCodes) {
   ScriptFolder folder;
   folder.write("main.fb", "FUNCTION Other\nprint \"other\"\nEND FUNCTION\n");
   EXPECT_EQ(folder.vorbic("run main.fb other").output, "other");
-  EXPECT_EQ(folder.vorbic("check missing.fb").output, scriptError("Failed to open file. : missing.fb"));
+  EXPECT_EQ(folder.vorbic("check missing.fb").output,
+            scriptError("Failed to open file. : missing.fb: No such file or directory"));
   // A pipe has no size to read beforehand.
   EXPECT_EQ(folder.vorbic("run /dev/stdin", mainWith("print \"piped\"")).output, "piped");
   EXPECT_EQ(folder.vorbic("check").exitCode, 2);

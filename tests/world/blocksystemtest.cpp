@@ -240,6 +240,15 @@ TEST_F(BlockSystemTest, ContactTestsComeOutAsAskingEveryListedObject) {
       {"a box standing on a point stays on it", {190, 270, 20, 20, true}, {{200, 289, 0, 0, true}}, 0},
       {"a point in a box is pushed out of it", {200, 305, 0, 0, true, 2}, {{190, 295, 20, 20, true}}},
       {"lines without width cross", {200, 280, 0, 40, true, 1}, {{180, 300, 40, 0, true}}},
+      {"a box far from the box is nothing to it", {190, 270, 20, 20, true, 1}, {{100, 210, 20, 20, true}}},
+      {"a box one pixel beside the box is nothing to it", {190, 270, 20, 20, true, 1}, {{211, 270, 20, 20, false}}},
+      {"a box standing on a box that has gone is set free",
+       {190, 270, 20, 20, true},
+       {{100, 210, 20, 20, false}},
+       0},
+      {"a box in a crowd is pushed out of those it lies in, and then clear of the rest",
+       {200, 300, 20, 20, true},
+       {{200, 300, 20, 20, true}, {150, 300, 20, 20, true}, {180, 300, 20, 20, true}, {205, 300, 20, 20, true}}},
   };
   for (const ContactCase& c : cases) {
     ContactOutcome throughTheGrid = contactOf(c, [this](Object* mover, std::vector<Object*>& listed) {

@@ -96,7 +96,7 @@ TEST_F(MapLoadTest, SecondMapWipesTheFirst) {
   auto* fighter = new Zendrik::Player;
   game().addPlayer(fighter);
   game().setMainPlayer(fighter);
-  game().getEventSystem().addEvent(new Event{fighter->getPlayerId(), JumpAction, true, 0});
+  game().getEventSystem().addEvent(Event{fighter->getPlayerId(), JumpAction, true});
   Zendrik::Dialog& dialog = game().getDialog();
   dialog.setDelay(100).show();
   for (int tick = 0; tick < 30; ++tick) dialog.move();  // the box refuses to hide sooner

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
 #include <vector>
 
 Colour mix(Colour a, Colour b, float t) {
@@ -53,6 +55,52 @@ void shadedDisc(BITMAP* bmp, int cx, int cy, int radius, Colour base) {
 void polygonOf(BITMAP* bmp, std::initializer_list<int> points, Colour colour) {
   std::vector<int> coords(points);
   polygon(bmp, static_cast<int>(coords.size() / 2), coords.data(), colour.value());
+}
+
+void scatter(BITMAP* bmp, int x1, int y1, int x2, int y2, Colour colour, Colour dim, unsigned seed, int count) {
+  std::mt19937 engine(seed);
+  std::uniform_int_distribution<int> px(x1, x2), py(y1, y2);
+  std::uniform_real_distribution<float> shade(0.f, 1.f);
+  for (int i = 0; i < count; ++i) {
+    int x = px(engine), y = py(engine);
+    putpixel(bmp, x, y, mix(colour, dim, shade(engine)).value());
+  }
+}
+
+BITMAP* lettering(const char* text, int scale, Colour top, Colour bottom, Colour outline) {
+  const int border = scale, shadow = scale;
+  const int textW = text_length(font, text), textH = text_height(font);
+  BITMAP* glyphs = create_bitmap(textW, textH);
+  clear_to_color(glyphs, 0);
+  textout_ex(glyphs, font, text, 0, 0, makecol(255, 255, 255), -1);
+  auto inked = [&](int x, int y) { return x >= 0 && y >= 0 && x < textW && y < textH && getpixel(glyphs, x, y) != 0; };
+  const int w = textW * scale + 2 * border + shadow, h = textH * scale + 2 * border + shadow;
+  BITMAP* bmp = transparentBitmap(w, h);
+  auto eachInked = [&](auto paint) {
+    for (int y = 0; y < textH; ++y)
+      for (int x = 0; x < textW; ++x)
+        if (inked(x, y)) paint(x, y, border + x * scale, border + y * scale);
+  };
+  // Shadow and outline first: a block of either colour around every inked
+  // pixel, which the letters' own blocks then cover.
+  auto surround = [&](int offset, Colour colour) {
+    eachInked([&](int, int, int left, int upper) {
+      rectfill(bmp, left - border + offset, upper - border + offset, left + scale + border - 1 + offset,
+               upper + scale + border - 1 + offset, colour.value());
+    });
+  };
+  surround(shadow, lighter(outline, -20));
+  surround(0, outline);
+  eachInked([&](int x, int y, int left, int upper) {
+    for (int row = 0; row < scale; ++row) {
+      Colour c = mix(top, bottom, float(y * scale + row) / float(textH * scale - 1));
+      // The top row of each block catches the light.
+      if (row == 0 && !inked(x, y - 1)) c = lighter(c, 40);
+      hline(bmp, left, upper + row, left + scale - 1, c.value());
+    }
+  });
+  destroy_bitmap(glyphs);
+  return bmp;
 }
 
 bool saveImage(const std::string& path, BITMAP* bmp) {

@@ -26,6 +26,13 @@ void bevel(BITMAP* bmp, int x1, int y1, int x2, int y2, Colour light, Colour dar
 // A disc lit from the top-left, for rivets, lenses and round bodies.
 void shadedDisc(BITMAP* bmp, int cx, int cy, int radius, Colour base);
 void polygonOf(BITMAP* bmp, std::initializer_list<int> points, Colour colour);
+// Single pixels of `colour`, some of them dimmed toward `dim`, scattered over the
+// rectangle the same way in every build: stars, dust, sparks of light.
+void scatter(BITMAP* bmp, int x1, int y1, int x2, int y2, Colour colour, Colour dim, unsigned seed, int count);
+// `text` in the library's font, each of its pixels drawn as a block of
+// `scale` × `scale`, filled from `top` to `bottom`, with an outline of `outline`
+// and a drop shadow below and to the right: lettering for titles.
+BITMAP* lettering(const char* text, int scale, Colour top, Colour bottom, Colour outline);
 
 // Creates the folders of `path` and saves the bitmap; false on failure.
 bool saveImage(const std::string& path, BITMAP* bmp);

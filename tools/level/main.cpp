@@ -12,19 +12,24 @@
 
 #include "game.h"
 #include "gameclock.h"
-#include "levelinput.h"
+#include "inputevent.h"
+#include "lock.h"
+#include "recording.h"
+#include "timedinput.h"
 #include "worldreport.h"
 
 namespace {
 
-using ZendrikLevel::InputScript;
+using Zendrik::InputFile;
 
 constexpr long long defaultFrames = 3600;  // a minute of game time
 constexpr unsigned defaultSeed = 1;
 constexpr int usageStatus = 2;
 
 const char* const usageText =
-    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world] [SCRIPT]\n"
+    "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world]\n"
+    "                     [--fail-on-error] [SCRIPT]\n"
+    "       zendrik-level [--content DIR] [--no-world] [--fail-on-error] --replay FILE\n"
     "       zendrik-level --help\n"
     "\n"
     "Plays the level in the content folder DIR (default: the working directory)\n"
@@ -40,21 +45,31 @@ const char* const usageText =
     "  FRAME key down|up KEY            e.g. 120 key down D\n"
     "  FRAME button left|right down|up  e.g. 301 button left down\n"
     "  FRAME pointer X Y                e.g. 300 pointer 640 310\n"
+    "  FRAME close                      the window's close button\n"
     "KEY is one of A-Z, 0-9, ESC, SPACE, ENTER, TAB, LSHIFT, RSHIFT, LCONTROL,\n"
     "RCONTROL, ALT, LEFT, RIGHT, UP, DOWN; X and Y are screen pixels of the\n"
     "800x600 view. The game walks with A and D, jumps with W, reloads with R.\n"
     "\n"
+    "--replay FILE plays a recording made by zendrik --record in the content it\n"
+    "was made in: its seed, its input and its frames, then prints the world's\n"
+    "digest, the line the game in the window printed at its end.\n"
+    "\n"
     "Exit status: 0 after endgame or N frames, 1 when the script failed to load\n"
     "or stopped on an error (the run still goes on and prints the world),\n"
-    "2 for a wrong command line or input file.\n";
+    "2 for a wrong command line, input file or recording (nothing is played).\n"
+    "With --fail-on-error, also 1 when the level printed any other error or\n"
+    "warning line: a map, picture, role or sound that is missing or does not load.\n";
 
 struct Options {
   std::string content = ".";
   std::string script;
   std::string input;
+  std::string replay;
+  bool timed = false;  // --frames, --seed or --input, which a recording brings along
   long long frames = defaultFrames;
   unsigned seed = defaultSeed;
   bool world = true;
+  bool failOnError = false;
   bool help = false;
 };
 
@@ -67,7 +82,7 @@ int usage(const std::string& problem) {
 // A whole number, no larger than `most`.
 std::optional<long long> count(const std::string& text, long long most) {
   long long value = 0;
-  if (!ZendrikLevel::readWholeNumber(text, value) || value > most) return {};
+  if (!Zendrik::readWholeNumber(text, value) || value > most) return {};
   return value;
 }
 
@@ -75,22 +90,29 @@ std::optional<long long> count(const std::string& text, long long most) {
 std::string readOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
-    const bool takesValue = word == "--content" || word == "--frames" || word == "--seed" || word == "--input";
+    const bool takesValue =
+        word == "--content" || word == "--frames" || word == "--seed" || word == "--input" || word == "--replay";
     if (takesValue && i + 1 == argc) return word + " needs a value";
     if (word == "--content") {
       options.content = argv[++i];
     } else if (word == "--input") {
       options.input = argv[++i];
+      options.timed = true;
+    } else if (word == "--replay") {
+      options.replay = argv[++i];
     } else if (word == "--frames" || word == "--seed") {
       const std::string value = argv[++i];
       std::optional<long long> n = count(value, word == "--seed" ? 4294967295LL : 1000000000LL);
       if (!n) return word + " wants a whole number, not " + value;
+      options.timed = true;
       if (word == "--frames")
         options.frames = *n;
       else
         options.seed = static_cast<unsigned>(*n);
     } else if (word == "--no-world") {
       options.world = false;
+    } else if (word == "--fail-on-error") {
+      options.failOnError = true;
     } else if (word == "--help") {
       options.help = true;
     } else if (word.size() > 1 && word[0] == '-') {
@@ -101,17 +123,19 @@ std::string readOptions(int argc, char** argv, Options& options) {
       options.script = word;
     }
   }
+  if (!options.replay.empty() && (options.timed || !options.script.empty()))
+    return "--replay plays the content's own script with the recording's seed, input and frames";
   return "";
 }
 
-std::optional<InputScript> readInputFile(const std::string& file) {
-  if (file.empty()) return InputScript{};
+std::optional<InputFile> readInput(const std::string& file) {
+  if (file.empty()) return InputFile{};
   std::ifstream in(file);
   if (!in) {
     std::fprintf(stderr, "zendrik-level: cannot read the input file %s\n", file.c_str());
     return {};
   }
-  InputScript input = ZendrikLevel::readInput(in, file);
+  InputFile input = Zendrik::readInputFile(in, file);
   if (!input.problem.empty()) {
     std::fprintf(stderr, "zendrik-level: %s\n", input.problem.c_str());
     return {};
@@ -120,22 +144,16 @@ std::optional<InputScript> readInputFile(const std::string& file) {
 }
 
 // The script thread takes its turn on each frame's game time before the frame
-// is played; the input of a frame is made after the turn, right before the
-// frame polls it.
-ZendrikLevel::RunSummary play(Zendrik::Game& game, const Options& options, const InputScript& input) {
-  ZendrikLevel::RunSummary run;
-  size_t next = 0;
-  while (run.frames < options.frames && game.isRunning()) {
-    Zendrik::GameClock::setFrame(run.frames);
-    if (!game.getScriptSystem().giveTurn()) break;
-    if (!game.isRunning()) break;
-    for (; next < input.events.size() && input.events[next].frame <= run.frames; ++next)
-      ZendrikLevel::applyInput(input.events[next]);
+// is played; the frame then polls the input made for it. The turn after the
+// last frame is given too: a game that its script ended there, as the
+// recorded one did, ends so again.
+Zendrik::RunSummary play(Zendrik::Game& game, const Options& options) {
+  while (game.isRunning()) {
+    if (!game.playTurn(Zendrik::ScriptSystem::turnPatience) || !game.isRunning()) break;
+    if (game.getFrame() >= options.frames) break;
     game.playFrame(Zendrik::GameClock::framesPerSecond);
-    ++run.frames;
   }
-  run.ended = !game.isRunning();
-  return run;
+  return {game.getFrame(), !game.isRunning()};
 }
 
 std::string fromCall(const std::string& path) { return std::filesystem::absolute(path).string(); }
@@ -150,22 +168,38 @@ int main(int argc, char** argv) {
     std::fputs(usageText, stdout);
     return EXIT_SUCCESS;
   }
-  std::optional<InputScript> input = readInputFile(options.input);
+  std::optional<InputFile> input = readInput(options.input);
   if (!input) return usageStatus;
+  std::optional<Zendrik::RecordingRead> replay;
+  if (!options.replay.empty()) {
+    replay = Zendrik::loadRecording(options.replay, options.content);
+    if (!replay->problem.empty()) {
+      std::fprintf(stderr, "zendrik-level: %s\n", replay->problem.c_str());
+      return usageStatus;
+    }
+    input->events = replay->recording.events;
+    options.seed = replay->recording.seed;
+    options.frames = replay->recording.frames;
+  }
+
   const std::string script = options.script.empty() ? Zendrik::ScriptSystem::mainScript : fromCall(options.script);
   std::error_code entered;
   std::filesystem::current_path(options.content, entered);
   if (entered) return usage("cannot enter the content folder " + options.content + ": " + entered.message());
 
   Zendrik::Game game{Zendrik::Game::WithoutDisplay{}};
-  std::srand(options.seed);
+  game.setSeed(options.seed);
   if (!game.startWithoutDisplay(script)) {
     std::printf("Failed to create the memory page\n");
     return EXIT_FAILURE;
   }
-  ZendrikLevel::RunSummary run = play(game, options, *input);
+  Zendrik::TimedInput source(input->events, replay ? Zendrik::TimedInput::KeepRecorded : Zendrik::TimedInput::FollowCrosshair);
+  game.getInputSystem().setSource(source);
+  Zendrik::RunSummary run = play(game, options);
   game.finishLevel();
-  if (options.world) std::fputs(ZendrikLevel::worldReport(game, run).c_str(), stdout);
+  if (replay) std::fputs(Zendrik::worldDigestLine(game, run).c_str(), stdout);
+  if (options.world) std::fputs(Zendrik::worldReport(game, run).c_str(), stdout);
   std::fflush(stdout);
-  return game.getScriptSystem().hasFailed() ? EXIT_FAILURE : EXIT_SUCCESS;
+  const bool failed = game.getScriptSystem().hasFailed() || (options.failOnError && Zendrik::problemCount() > 0);
+  return failed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

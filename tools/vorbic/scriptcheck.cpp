@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,6 +12,7 @@
 #include "animation.h"
 #include "mapsystem.h"
 #include "scriptbuiltins.h"
+#include "soundsystem.h"
 
 namespace {
 
@@ -194,11 +196,12 @@ std::string findingLine(const Finding& finding) {
   return line;
 }
 
-std::vector<Finding> parseErrorFindings(const std::string& lastError, const std::string& mainFile) {
+std::vector<Finding> parseErrorFindings(const VorbicScript& script, const std::string& mainFile) {
   std::string file = mainFile;
   std::string importer;
   int importLine = 0;
-  ErrorText error = splitLine(lastError);
+  const std::string& cause = script.getLastCause();
+  ErrorText error = splitLine(script.getLastError());
   // Down the chain of imports to the file where the error lies.
   while (error.line >= 0 && error.rest.compare(0, sizeof includePrefix - 1, includePrefix) == 0) {
     const size_t end = error.rest.find(".fb : ");
@@ -208,7 +211,12 @@ std::vector<Finding> parseErrorFindings(const std::string& lastError, const std:
     file = error.rest.substr(sizeof includePrefix - 1, end + 3 - (sizeof includePrefix - 1));
     error = splitLine(error.rest.substr(end + 6));
   }
-  if (error.rest.compare(0, sizeof notImplemented - 1, notImplemented) == 0) return {};
+  const bool missingFunction = error.rest.compare(0, sizeof notImplemented - 1, notImplemented) == 0;
+  // A function the imported file should have defined is the IMPORT's, as the cause says.
+  if (missingFunction && error.line < 0 && !importer.empty() && !cause.empty())
+    return {{true, importer, importLine, cause}};
+  if (missingFunction) return {};
+  if (!cause.empty()) return {{true, file, error.line, cause}};
   // An error without a line (a file that cannot be opened, a circular import)
   // belongs to the IMPORT that named the file.
   if (error.line < 0 && !importer.empty()) return {{true, importer, importLine, file + ": " + error.rest}};
@@ -223,10 +231,21 @@ std::vector<Finding> undefinedCalls(const VorbicScript& script) {
   for (const VorbicCallSite& site : script.getCallSites()) {
     const VorbicSyntaxNode* function = site.call->expression;
     if (function != nullptr && function->line == -1)
-      findings.push_back({true, *site.file, site.call->sourceLine,
-                          *site.call->name + " is called but neither defined nor built in"});
+      findings.push_back({true, *site.file, site.call->sourceLine, script.notDefinedText(site)});
   }
   return findings;
+}
+
+// A script function's arguments fill its parameters, then its result and its
+// locals; beyond those the call stops the script.
+void judgeScriptCall(const VorbicCallSite& site, std::vector<Finding>& findings) {
+  const VorbicFunctionRecord& function = *site.call->expression->record;
+  const int given = static_cast<int>(site.call->parameters.size());
+  if (given <= function.variableCount) return;
+  findings.push_back({true, *site.file, site.call->sourceLine,
+                      function.written + " takes at most " + std::to_string(function.variableCount) +
+                          " arguments (its parameters, its result and its locals), the call gives " +
+                          std::to_string(given) + ": the call stops the script with Too many parameters"});
 }
 
 std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
@@ -237,6 +256,8 @@ std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
   std::vector<Finding> findings;
   for (const VorbicCallSite& site : script.getCallSites()) {
     const VorbicSyntaxNode* function = site.call->expression;
+    if (function != nullptr && function->type == VorbicFunction && function->line != -1)
+      judgeScriptCall(site, findings);
     if (function == nullptr || function->type != VorbicExternal) continue;
     auto known = builtinOf.find(function);
     if (known == builtinOf.end()) {
@@ -244,6 +265,17 @@ std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
       known = builtinOf.emplace(function, builtin != builtins.end() ? builtin->second : -1).first;
     }
     if (known->second >= 0) judgeCall(site, known->second, content, findings);
+  }
+  return findings;
+}
+
+std::vector<Finding> soundFindings() {
+  std::vector<Finding> findings;
+  std::error_code error;
+  if (!std::filesystem::is_directory("sound/weapons", error)) return findings;  // a folder of scripts alone
+  for (const std::string& file : Zendrik::SoundSystem::soundFiles()) {
+    const std::unique_ptr<SAMPLE, void (*)(SAMPLE*)> sample(load_sample(file.c_str()), destroy_sample);
+    if (!sample) findings.push_back({true, file, 0, "failed to load sample file " + file + "; the game plays it silently"});
   }
   return findings;
 }

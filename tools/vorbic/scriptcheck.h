@@ -27,16 +27,25 @@ struct Finding {
 std::string findingLine(const Finding& finding);
 
 // Where the engine's parse error lies: the innermost file of a failed import
-// and its line. `mainFile` is the file given to `load`. Empty when the error is
-// only that functions were called but never defined: those are in `undefinedCalls`.
-std::vector<Finding> parseErrorFindings(const std::string& lastError, const std::string& mainFile);
+// and its line, told by the error's cause when the engine names one. `mainFile`
+// is the file given to `load`. Empty when the error is only that functions were
+// called but never defined: those are in `undefinedCalls`.
+std::vector<Finding> parseErrorFindings(const VorbicScript& script, const std::string& mainFile);
 
-// Every call of a name that the script calls but never defines.
+// Every call of a name that is neither a variable nor a function, with the
+// nearest known name when one is close.
 std::vector<Finding> undefinedCalls(const VorbicScript& script);
 
 // Built-in calls with too few arguments, and the content their literal
-// arguments name, read relative to the working folder as the game reads them.
+// arguments name, read relative to the working folder as the game reads them;
+// calls of script functions with more arguments than they have parameters.
 // Needs the game library initialised.
 std::vector<Finding> builtinCallFindings(const VorbicScript& script);
+
+// The game's sounds that are missing from the working folder's sound/weapons
+// or do not load, each a finding of its file; nothing when the folder has no
+// sound/weapons at all, as a folder of scripts alone has not. Needs the game
+// library initialised.
+std::vector<Finding> soundFindings();
 
 #endif

@@ -3,7 +3,8 @@
 //   vorbic check [--content DIR] FILE   parses FILE with its imports and checks
 //                                       it against the content in DIR (default:
 //                                       the working folder)
-//   vorbic run FILE [FUNCTION]          parses FILE and runs FUNCTION (default Main)
+//   vorbic run FILE [FUNCTION]          parses FILE and runs FUNCTION (default Main),
+//                                       unless the parse fails
 //
 // Every built-in name of the game is registered, so that a script checks
 // exactly as the game parses it. In `run`, the built-ins that need no game
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -34,6 +36,7 @@
 
 #include "scriptbuiltins.h"
 #include "scriptcheck.h"
+#include "systemcalls.h"
 #include "vorbicscript.h"
 
 namespace {
@@ -100,12 +103,14 @@ void registerBuiltins(VorbicScript& script) {
   }
 }
 
+// A script that fails to parse runs not at all.
 int run(const std::string& file, const std::string& function) {
   VorbicScript script;
   registerBuiltins(script);
   bool sound = script.load(file);
-  if (!sound) std::printf("Script error: %s\n", script.getLastError().c_str());
-  if (!script.run(function)) {
+  if (!sound) {
+    std::printf("Script error: %s\n", script.getLastError().c_str());
+  } else if (!script.run(function)) {
     std::printf("Runtime error: %s\n", script.getLastError().c_str());
     sound = false;
   }
@@ -120,17 +125,28 @@ std::vector<Finding> inFileOrder(std::vector<Finding> found) {
   return found;
 }
 
-std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+std::vector<Finding> scriptFindings(VorbicScript& script, const std::string& file) {
   if (!script.load(file)) {
     std::printf("Script error: %s\n", script.getLastError().c_str());
-    std::vector<Finding> found = parseErrorFindings(script.getLastError(), file);
+    std::vector<Finding> found = parseErrorFindings(script, file);
     if (!found.empty()) return found;
     // Only names were left undefined: every call parsed is whole.
     found = undefinedCalls(script);
     for (Finding& finding : builtinCallFindings(script)) found.push_back(std::move(finding));
+    for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
     return inFileOrder(std::move(found));
   }
-  return builtinCallFindings(script);
+  std::vector<Finding> found = builtinCallFindings(script);
+  for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
+  return inFileOrder(std::move(found));
+}
+
+// The sounds are read beside the parse, which takes the library for nothing.
+std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
+  std::future<std::vector<Finding>> sounds = std::async(std::launch::async, soundFindings);
+  std::vector<Finding> found = scriptFindings(script, file);
+  for (Finding& finding : sounds.get()) found.push_back(std::move(finding));
+  return found;
 }
 
 int check(const std::string& contentFolder, const std::string& shownFile) {

@@ -7,7 +7,9 @@ each shot where the world then shows the raider, as a player looking at the
 screen would.
 
 Found by trying it out with zendrik-level (seed 1) and reading the world it
-prints at chosen frames (--frames N): once the intro has handed control back
+prints at chosen frames (--frames N): the title card, left alone, begins the
+mission on its own after three spells of its speech box; once the intro has
+handed control back
 and the robot's lessons have ended, the hero walks east from x 380, jumping
 over the sandbags and the crates, and reaches the hidden trigger at x 900
 about 280 frames later. The speech that follows swallows the walk, so D is

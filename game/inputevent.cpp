@@ -1,12 +1,13 @@
-#include "levelinput.h"
+#include "inputevent.h"
 
 #include <allegro.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <sstream>
 
-namespace ZendrikLevel {
+namespace Zendrik {
 
 namespace {
 struct NamedKey {
@@ -44,10 +45,20 @@ bool readPress(std::istream& words, bool& down) {
   return down || word == "up";
 }
 
-// The rest of a line after its frame; the problem text, or empty when it reads.
-std::string readEvent(std::istream& words, InputEvent& event) {
-  std::string kind;
-  words >> kind;
+// A whole number with an optional sign that an int holds.
+bool readCoordinate(std::istream& words, int& value) {
+  std::string word;
+  if (!(words >> word)) return false;
+  const bool negative = word[0] == '-';
+  long long magnitude = 0;
+  if (!readWholeNumber(negative ? word.substr(1) : word, magnitude)) return false;
+  const long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < INT_MIN || signedValue > INT_MAX) return false;
+  value = static_cast<int>(signedValue);
+  return true;
+}
+
+std::string readKind(std::istream& words, const std::string& kind, InputEvent& event) {
   if (kind == "key") {
     event.kind = InputEvent::Key;
     std::string name;
@@ -63,15 +74,23 @@ std::string readEvent(std::istream& words, InputEvent& event) {
     if (!readPress(words, event.down)) return "expected: FRAME button left|right down|up";
   } else if (kind == "pointer") {
     event.kind = InputEvent::Pointer;
-    if (!(words >> event.x >> event.y)) return "expected: FRAME pointer X Y";
+    if (!readCoordinate(words, event.x) || !readCoordinate(words, event.y)) return "expected: FRAME pointer X Y";
+  } else if (kind == "close") {
+    event.kind = InputEvent::Close;
   } else {
-    return "unknown event " + kind + " (key, button or pointer)";
+    return "unknown event " + kind + " (key, button, pointer or close)";
   }
-  std::string extra;
-  if (words >> extra) return "unexpected " + extra;
   return "";
 }
 }  // namespace
+
+std::string keyName(int code) {
+  if (code >= KEY_A && code <= KEY_Z) return std::string(1, static_cast<char>('A' + (code - KEY_A)));
+  if (code >= KEY_0 && code <= KEY_9) return std::string(1, static_cast<char>('0' + (code - KEY_0)));
+  for (const NamedKey& k : namedKeys)
+    if (code == k.code) return k.name;
+  return "";
+}
 
 bool readWholeNumber(const std::string& word, long long& value) {
   const bool digits = std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -80,15 +99,41 @@ bool readWholeNumber(const std::string& word, long long& value) {
   return true;
 }
 
-InputScript readInput(std::istream& in, const std::string& name) {
-  InputScript input;
+std::string readInputEvent(std::istream& words, InputEvent& event) {
+  std::string kind;
+  words >> kind;
+  std::string problem = readKind(words, kind, event);
+  if (!problem.empty()) return problem;
+  std::string extra;
+  if (words >> extra) return "unexpected " + extra;
+  return "";
+}
+
+std::string describeInputEvent(const InputEvent& event) {
+  const std::string frame = std::to_string(event.frame) + " ";
+  const char* press = event.down ? "down" : "up";
+  switch (event.kind) {
+    case InputEvent::Key:
+      return frame + "key " + press + " " + keyName(event.code);
+    case InputEvent::Button:
+      return frame + "button " + (event.code == 1 ? "left " : "right ") + press;
+    case InputEvent::Pointer:
+      return frame + "pointer " + std::to_string(event.x) + " " + std::to_string(event.y);
+    case InputEvent::Close:
+      break;
+  }
+  return frame + "close";
+}
+
+InputFile readInputFile(std::istream& in, const std::string& name) {
+  InputFile input;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     std::istringstream words(line.substr(0, line.find('#')));
     std::string frame;
     if (!(words >> frame)) continue;
     InputEvent event;
-    std::string problem = readWholeNumber(frame, event.frame) ? readEvent(words, event)
+    std::string problem = readWholeNumber(frame, event.frame) ? readInputEvent(words, event)
                                                               : "expected a frame number from 0, found " + frame;
     if (!problem.empty()) {
       input.problem = name + ":" + std::to_string(number) + ": " + problem;
@@ -101,19 +146,4 @@ InputScript readInput(std::istream& in, const std::string& name) {
   return input;
 }
 
-void applyInput(const InputEvent& event) {
-  switch (event.kind) {
-    case InputEvent::Key:
-      key[event.code] = event.down ? 1 : 0;
-      break;
-    case InputEvent::Button:
-      mouse_b = event.down ? (mouse_b | event.code) : (mouse_b & ~event.code);
-      break;
-    case InputEvent::Pointer:
-      mouse_x = event.x;
-      mouse_y = event.y;
-      break;
-  }
-}
-
-}  // namespace ZendrikLevel
+}  // namespace Zendrik

@@ -4,10 +4,8 @@
 #include <string>
 
 namespace Zendrik {
-class Game;
-}
 
-namespace ZendrikLevel {
+class Game;
 
 // How the run went, beside what the world holds.
 struct RunSummary {
@@ -19,8 +17,11 @@ struct RunSummary {
 // that the same run gives the same text: the run, the main player's kills and
 // headshots, every fighter in registration order, and the count of the
 // registered objects of each kind.
-std::string worldReport(Zendrik::Game& game, const RunSummary& run);
+std::string worldReport(Game& game, const RunSummary& run);
+// The report's digest: the line a game in the window prints at its end, which
+// a play-back of its recording prints again, in the window or not.
+std::string worldDigestLine(Game& game, const RunSummary& run);
 
-}  // namespace ZendrikLevel
+}  // namespace Zendrik
 
 #endif

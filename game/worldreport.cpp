@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "blood.h"
+#include "digest.h"
 #include "bullet.h"
 #include "explosion.h"
 #include "firestar.h"
@@ -15,7 +16,7 @@
 #include "presentbox.h"
 #include "weapon.h"
 
-namespace ZendrikLevel {
+namespace Zendrik {
 
 namespace {
 using Zendrik::Object;
@@ -127,4 +128,8 @@ std::string worldReport(Zendrik::Game& game, const RunSummary& run) {
   return "{\n  " + joined(top, ",\n  ") + "\n}\n";
 }
 
-}  // namespace ZendrikLevel
+std::string worldDigestLine(Game& game, const RunSummary& run) {
+  return "World digest: " + digestOf(worldReport(game, run)) + "\n";
+}
+
+}  // namespace Zendrik
