@@ -77,12 +77,18 @@ void Player::setRole(const std::string& r) {
 
 // An empty frame has no size of its own: the fighter keeps the box it had, so a
 // damaged frame in a cycle does not make the box jump. Without any frame the
-// box stays 0 × 0.
+// box stays 0 × 0. A frame of another height, as a falling body's, keeps the
+// box's bottom where it rests; what lay on a box grown lower is let go, to
+// fall onto it.
 void Player::takeFrameSize() {
   int w = animation.getFrameWidth();
   int h = animation.getFrameHeight();
   if (w <= 0 || h <= 0) return;
   width = w;
+  if (height > 0 && h != height) {
+    position.y += static_cast<float>(height - h);
+    if (h < height) releaseRoad();
+  }
   height = h;
 }
 

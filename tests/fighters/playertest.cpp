@@ -369,18 +369,36 @@ TEST_F(PlayerTest, EveryDemoRoleWalksAndDies) {
     p->moveRight(true);
     runFrames(40);
     EXPECT_GT(p->getAnimation().getFrame(), 0) << role;
+    int standingTop = p->getY();
+    int bottom = p->getY() + p->getHeight();
     p->die();
     runFrames(100);
     EXPECT_EQ(p->getAnimation().getAction(), 3) << role;
     EXPECT_GT(p->getAnimation().getFrame(), 0) << role;
-    EXPECT_EQ(p->getHeight(), fighterHeight) << role;
+    // The fallen fighter's box is no taller than his body and rests where he stood.
+    EXPECT_LT(p->getHeight(), fighterHeight / 2) << role;
+    EXPECT_EQ(p->getY() + p->getHeight(), bottom) << role;
     // Nothing of another frame shows above the fallen body.
     BITMAP* page = create_bitmap(800, 600);
     clear_to_color(page, makecol(0, 0, 0));
     p->draw(page, 0, 0);
-    EXPECT_EQ(paintedPixels(page, p->getX(), p->getY(), p->getX() + 35, p->getY() + fighterHeight / 2), 0) << role;
+    EXPECT_EQ(paintedPixels(page, p->getX(), standingTop, p->getX() + 35, p->getY() - 1), 0) << role;
+    EXPECT_GT(paintedPixels(page, p->getX(), p->getY(), p->getX() + 35, bottom), 100) << role;
     destroy_bitmap(page);
   }
+}
+
+// A box or a drop that landed on a fighter's head comes down with him, onto
+// his body, and does not hang where his head was.
+TEST_F(PlayerTest, WhatLayOnAFighterFallsOntoHisBody) {
+  Player* p = addStandingFighter(300);
+  RealBody* box = addBody(p->getX() + 8, p->getY() - 40, 20, 10);
+  for (int frame = 0; frame < 200 && box->getBoard() != p; ++frame) runFrames(1);
+  ASSERT_EQ(box->getBoard(), p);
+  p->die();
+  runFrames(200);
+  EXPECT_EQ(box->getBoard(), p);
+  EXPECT_EQ(box->getY() + box->getHeight(), p->getY() + 1);
 }
 
 namespace {

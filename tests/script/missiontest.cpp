@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -131,6 +132,15 @@ std::set<int> backdropColours(const std::string& content) {
   return colours;
 }
 
+// The backdrop of the mission's maps, checked: a shirt's colour in the sky
+// would be a fighter to the player.
+std::set<int> fightBackdrop(const std::string& content) {
+  std::set<int> backdrop = backdropColours(content);
+  for (auto shirt : {raiderShirt, heroShirt})
+    EXPECT_EQ(backdrop.count(shirt.r << 16 | shirt.g << 8 | shirt.b), 0u) << shirt.r << "," << shirt.g << "," << shirt.b;
+  return backdrop;
+}
+
 // Whether a shot from one point to another would meet nothing: every pixel
 // on the line away from both ends shows the backdrop, with a few pixels of
 // room above and below for the pieces' boxes, which reach past their pictures.
@@ -222,13 +232,25 @@ void expectNoScriptFaults(const GameProcess& game) {
   EXPECT_EQ(game.errors().find("runtime error"), std::string::npos) << game.errors();
 }
 
+// How quickly the player at the controls acts.
+struct Pace {
+  milliseconds shotGap;   // at least this from one aimed shot to the next
+  milliseconds reaction;  // from a raider coming into sight to acting on him
+  milliseconds trigger;   // how long the button is held for a shot
+};
+// Practised: a shot as soon as the crosshair has settled.
+constexpr Pace practised{milliseconds(0), milliseconds(0), milliseconds(150)};
+// A newcomer to shooting games: one aimed shot a second at most, 400 ms to
+// react, and a click short enough to loose one bullet of either gun.
+constexpr Pace newcomer{milliseconds(1000), milliseconds(400), milliseconds(50)};
+
 // A player at the keyboard and mouse: looks at the screen, walks east toward
 // the next raider, jumping over what is in the way, and shoots once the line
-// to the raider is clear.
+// to the raider is clear. He never looks for cover.
 class MissionPlayer {
  public:
-  MissionPlayer(GameProcess& game, std::set<int> backdrop, steady_clock::time_point started)
-      : game(game), backdrop(std::move(backdrop)), started(started) {}
+  MissionPlayer(GameProcess& game, std::set<int> backdrop, steady_clock::time_point started, Pace pace = practised)
+      : game(game), backdrop(std::move(backdrop)), started(started), pace(pace) {}
 
   // Plays until the script prints `line` after the line last waited for;
   // false when the bound runs out or the game ends first.
@@ -244,6 +266,7 @@ class MissionPlayer {
           restarts = countOf(output, "restarts\n");
           std::printf("%4lld s  restart %zu\n", secondsSince(started), restarts);
           std::fflush(stdout);
+          if (afterRestart) afterRestart(restarts);
           // The encounter starts afresh, and so does the choice of weapon.
           weaponKey = chosenWeapon;
           shotsSinceKill = 0;
@@ -266,10 +289,14 @@ class MissionPlayer {
     weaponKey = key;
   }
 
+  size_t restartCount() const { return restarts; }
+  // Called as each restart begins, with the number of restarts so far.
+  void onRestart(std::function<void(size_t)> call) { afterRestart = std::move(call); }
+
   // A picture of the whole window, into the build folder.
-  static void saveScreen(const std::string& name) {
-    runCommand("import -window root -crop 800x600+0+0 +repage '" + std::string(ZENDRIK_SCREENSHOT_DIR) + "/" + name +
-               "' 2>/dev/null");
+  static void saveScreen(const std::string& name) { saveScreenTo(std::string(ZENDRIK_SCREENSHOT_DIR) + "/" + name); }
+  static void saveScreenTo(const std::string& path) {
+    runCommand("import -window root -crop 800x600+0+0 +repage '" + path + "' 2>/dev/null");
   }
 
  private:
@@ -297,7 +324,15 @@ class MissionPlayer {
     }
     if (raiders.empty()) {
       destroy_bitmap(shot);
+      sighted.reset();
       walk(stalled() ? -1 : +1, stuck, stuck, milliseconds(700));
+      return;
+    }
+    // A raider just come into sight is taken in before anything is done about him.
+    if (!sighted) sighted = steady_clock::now();
+    if (steady_clock::now() - *sighted < pace.reaction) {
+      destroy_bitmap(shot);
+      std::this_thread::sleep_until(*sighted + pace.reaction);
       return;
     }
     const Patch* target = &raiders.front();
@@ -379,13 +414,20 @@ class MissionPlayer {
     if (!weaponKey.empty() && shots++ % shotsBetweenWeaponKeys == 0) game.tapKey(weaponKey);
     game.moveMouse(x, y);
     std::this_thread::sleep_for(aimTime);
-    game.click();
+    std::this_thread::sleep_until(lastShot + pace.shotGap);
+    game.mouseDown();
+    std::this_thread::sleep_for(pace.trigger);
+    game.mouseUp();
+    lastShot = steady_clock::now();
     std::this_thread::sleep_for(settleTime);
   }
 
   GameProcess& game;
   std::set<int> backdrop;
   steady_clock::time_point started;
+  Pace pace;
+  steady_clock::time_point lastShot;
+  std::optional<steady_clock::time_point> sighted;  // when the raiders now in sight came into it
   size_t progress = 0;
   std::string chosenWeapon;
   std::string weaponKey;  // the chosen one, or the other when it seems to have run dry
@@ -401,6 +443,7 @@ class MissionPlayer {
   steady_clock::time_point lastProgress = steady_clock::now();
   size_t outputSeen = 0;
   size_t restarts = 0;
+  std::function<void(size_t)> afterRestart;
 };
 
 // The opening, up to where the first encounter is announced: the title,
@@ -454,12 +497,7 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   auto deadline = started + missionBound;
   ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
 
-  const std::set<int> backdrop = backdropColours(content.path());
-  // A shirt's colour in the sky would be a fighter to the player.
-  for (auto shirt : {raiderShirt, heroShirt})
-    ASSERT_EQ(backdrop.count(shirt.r << 16 | shirt.g << 8 | shirt.b), 0u)
-        << shirt.r << "," << shirt.g << "," << shirt.b;
-  MissionPlayer player(game, backdrop, started);
+  MissionPlayer player(game, fightBackdrop(content.path()), started);
   player.fightWith("2");
   ASSERT_TRUE(player.playUntil("Encounter 1 begins\n", deadline)) << game.output();
   ASSERT_TRUE(player.playUntil("Encounter 1 won\n", deadline)) << game.output();
@@ -497,5 +535,49 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   // the second begins.
   for (const char* supply : {"Picked up the medical kit\n", "Picked up ammunition\n"})
     EXPECT_TRUE(printedInOrder(output, {"Encounter 1 won\n", supply, "Encounter 2 won\n"})) << supply << output;
+  expectNoScriptFaults(game);
+}
+
+// The demo played by a newcomer: one sample of a game of chance, so not one
+// of the suite's tests. tests/script/fairness.sh plays it several times side
+// by side and counts the runs that meet the bar. With ZENDRIK_SHOTS set to a
+// folder, pictures of the fights are saved there.
+TEST(DemoMission, DISABLED_ANewcomerPlaysThroughToTheEnd) {
+  ScopedContentDir content(ScopedContentDir::DemoContent);
+  GameProcess game(content.path());
+  auto started = steady_clock::now();
+  auto deadline = started + missionBound;
+  const char* shots = std::getenv("ZENDRIK_SHOTS");
+  auto picture = [shots](const std::string& name) {
+    if (shots != nullptr) MissionPlayer::saveScreenTo(std::string(shots) + "/" + name);
+  };
+  ASSERT_NO_FATAL_FAILURE(playOpening(game, missionBound));
+
+  MissionPlayer player(game, fightBackdrop(content.path()), started, newcomer);
+  // The robot's word and the fades take a few seconds; then the encounter's
+  // start is in view again.
+  player.onRestart([&picture](size_t restart) {
+    std::this_thread::sleep_for(milliseconds(8000));
+    picture("restart-" + std::to_string(restart) + ".png");
+  });
+  player.fightWith("2");
+  ASSERT_TRUE(player.playUntil("Encounter 1 begins\n", deadline)) << game.output();
+  ASSERT_TRUE(player.playUntil("Encounter 1 won\n", deadline)) << game.output();
+  size_t firstFightRestarts = player.restartCount();
+  picture("encounter1-won.png");
+  ASSERT_TRUE(player.playUntil("Encounter 2 begins\n", deadline)) << game.output();
+  player.fightWith("1");
+  ASSERT_TRUE(player.playUntil("Raider down", deadline)) << game.output();
+  picture("encounter2-raider-down.png");
+  ASSERT_TRUE(player.playUntil("Encounter 2 won\n", deadline)) << game.output();
+  ASSERT_TRUE(player.playUntil("Encounter 3 begins\n", deadline)) << game.output();
+  ASSERT_TRUE(player.playUntil("Raider down", deadline)) << game.output();
+  picture("encounter3-raider-down.png");
+  ASSERT_TRUE(player.playUntil("Mission accomplished\n", deadline)) << game.output();
+  std::printf("Newcomer: encounter 1 won after %zu restarts; mission accomplished after %zu restarts in %lld s\n",
+              firstFightRestarts, player.restartCount(), secondsSince(started));
+  ASSERT_TRUE(game.waitForOutput("Result: ", milliseconds(30000))) << game.output();
+  game.click();
+  EXPECT_EQ(game.waitForExit(milliseconds(60000)), 0);
   expectNoScriptFaults(game);
 }

@@ -6,13 +6,14 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "assets.h"
 #include "paint.h"
 
 namespace {
 
-constexpr int frameWidth = 36;   // pixels; every frame has the same size, so the box never jumps
+constexpr int frameWidth = 36;   // pixels; every frame is as wide, so the box never jumps sideways
 constexpr int frameHeight = 60;
 constexpr int walkFrames = 8;
 constexpr int deathFrames = 6;
@@ -214,33 +215,52 @@ void paintFrame(BITMAP* sheet, int column, int row, Paint paint) {
   set_clip_rect(sheet, 0, 0, sheet->w - 1, sheet->h - 1);
 }
 
-bool writeSheet(const std::string& root, const RoleLook& look, const std::string& sheetPath) {
+// The first row of a cell with anything painted in it.
+int paintedTop(BITMAP* sheet, int column, int row) {
+  int ox = column * frameWidth, oy = row * frameHeight;
+  for (int y = 0; y < frameHeight; ++y)
+    for (int x = 0; x < frameWidth; ++x)
+      if (getpixel(sheet, ox + x, oy + y) != bitmap_mask_color(sheet)) return y;
+  return 0;
+}
+
+// Paints the sheet and gives the first painted row of each death frame.
+bool writeSheet(const std::string& root, const RoleLook& look, const std::string& sheetPath,
+                std::vector<int>& deathTops) {
   BITMAP* sheet = transparentBitmap(frameWidth * walkFrames, frameHeight * 2);
   for (int f = 0; f < walkFrames; ++f)
     paintFrame(sheet, f, 0, [&](int ox, int oy) { drawFighter(sheet, ox, oy, look, walkPose(f)); });
-  for (int f = 0; f < deathFrames; ++f)
+  for (int f = 0; f < deathFrames; ++f) {
     paintFrame(sheet, f, 1, [&](int ox, int oy) {
       if (f == deathFrames - 1) drawBloodPool(sheet, ox, oy);
       drawFighter(sheet, ox, oy, look, deathPose(f));
     });
+    deathTops.push_back(paintedTop(sheet, f, 1));
+  }
   bool saved = saveImage(root + "/" + sheetPath, sheet);
   destroy_bitmap(sheet);
   return saved;
 }
 
-void writeAction(std::ofstream& out, int index, int hold, bool loop, const std::string& sheet, int row, int count) {
-  out << index << ' ' << hold << ' ' << (loop ? 1 : 0) << ' ' << sheet << ' ' << count << '\n';
-  for (int f = 0; f < count; ++f)
-    out << f * frameWidth << ' ' << row * frameHeight << ' ' << (f + 1) * frameWidth << ' '
+// Each frame of the row from its top (0 for the whole cell) to the row's bottom.
+void writeAction(std::ofstream& out, int index, int hold, bool loop, const std::string& sheet, int row,
+                 const std::vector<int>& tops) {
+  out << index << ' ' << hold << ' ' << (loop ? 1 : 0) << ' ' << sheet << ' ' << tops.size() << '\n';
+  for (size_t f = 0; f < tops.size(); ++f)
+    out << f * frameWidth << ' ' << row * frameHeight + tops[f] << ' ' << (f + 1) * frameWidth << ' '
         << (row + 1) * frameHeight << '\n';
 }
 
-bool writeDescription(const std::string& root, const RoleLook& look, const std::string& sheetPath) {
+// The walk frames are all as tall as the standing fighter. A death frame is
+// as tall as what it shows: the box of a fallen fighter is then no taller
+// than his body, and what lands on him lies on it, not in the air above it.
+bool writeDescription(const std::string& root, const RoleLook& look, const std::string& sheetPath,
+                      const std::vector<int>& deathTops) {
   std::string file = root + "/image/role/" + look.name + "/config.dat";
   std::ofstream out(file);
   out << "2\n";
-  writeAction(out, 0, walkHold, true, sheetPath, 0, walkFrames);
-  writeAction(out, 3, deathHold, false, sheetPath, 1, deathFrames);
+  writeAction(out, 0, walkHold, true, sheetPath, 0, std::vector<int>(walkFrames, 0));
+  writeAction(out, 3, deathHold, false, sheetPath, 1, deathTops);
   return static_cast<bool>(out);
 }
 
@@ -289,8 +309,9 @@ bool writeWeapon(const std::string& path, BITMAP* picture) {
 bool writeRole(const std::string& root, const RoleLook& look) {
   std::string dir = "image/role/" + std::string(look.name);
   std::string sheetPath = dir + "/sheet.bmp";
-  bool written = writeSheet(root, look, sheetPath);
-  written = writeDescription(root, look, sheetPath) && written;
+  std::vector<int> deathTops;
+  bool written = writeSheet(root, look, sheetPath, deathTops);
+  written = writeDescription(root, look, sheetPath, deathTops) && written;
   written = writeWeapon(root + "/" + dir + "/gun.bmp", drawRifle(look.metal)) && written;
   written = writeWeapon(root + "/" + dir + "/pistol.bmp", drawPistol(look.metal)) && written;
   written = writeWeapon(root + "/" + dir + "/grenade.bmp", drawGrenade()) && written;
