@@ -23,7 +23,7 @@ cases=(
 )
 
 script=$(mktemp --suffix=.fb)
-trap 'rm -f "$script"' EXIT
+trap 'rm -f "$script" "$script".*' EXIT
 failed=0
 for case in "${cases[@]}"; do
   read -r map weapon rx ry hx hy <<<"$case"
@@ -37,10 +37,14 @@ FUNCTION Main()
   AddRaiderAt "Raider", $rx, $ry, $weapon, 10000
 END FUNCTION
 FB
+  # The seeds are played side by side: each run is a minute of game time.
+  for seed in $(seq 1 $seeds); do
+    "$level" --content "$content" --frames $frames --seed "$seed" "$script" >"$script.$seed" &
+  done
+  wait
   lost=0
   for seed in $(seq 1 $seeds); do
-    health=$("$level" --content "$content" --frames $frames --seed "$seed" "$script" |
-      sed -n -E 's/.*"name": "Hero", .*"health": ([0-9]+).*/\1/p')
+    health=$(sed -n -E 's/.*"name": "Hero", .*"health": ([0-9]+).*/\1/p' "$script.$seed")
     if [ -z "$health" ]; then
       echo "$case: the level did not run"
       exit 1
