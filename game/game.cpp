@@ -139,6 +139,8 @@ void Game::prepareLevel() {
 
 void Game::finishLevel() {
   if (!scriptSystem.stop()) leaveWithoutTheScript();
+  // A level that never played a sound never waited for their reading.
+  soundSystem.awaitLoading();
   delete robot;
   robot = nullptr;
 }

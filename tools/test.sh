@@ -33,7 +33,7 @@ if [ "${ZENDRIK_SKIP_TSAN:-0}" != 1 ]; then
     -DZENDRIK_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
   cmake --build "$zendrik_root/build-tsan" -j "$jobs" --target zendrik zendrik-closewindow zendrik-level demo-content \
-    script_game_test script_thread_test script_e2e_test
+    script_game_test script_thread_test script_e2e_test replay_e2e_test
   (cd "$zendrik_root/build-tsan" &&
     TSAN_OPTIONS="exitcode=66 suppressions=$zendrik_root/tools/tsan.supp" \
       ctest -L scriptthread -j "$jobs" --output-on-failure --timeout 600)
