@@ -120,9 +120,10 @@ bool Game::start() {
   return true;
 }
 
-bool Game::startWithoutDisplay(const std::string& script) {
+bool Game::startWithoutDisplay(const std::string& script, bool drawn) {
   soundSystem.awaitLoading();
-  if (!screen.setMemoryMode(800, 600)) return false;
+  if (drawn && !screen.setMemoryMode(800, 600)) return false;
+  if (!drawn) screen.setUnseenMode(800, 600);
   scriptSystem.takeTurnsWithFrames();
   prepareLevel();
   scriptSystem.start(script);
@@ -179,28 +180,40 @@ void Game::playFrame(int fps) {
   if (inputSystem.doInput(frame)) end = true;
   BITMAP* buffer = screen.getBufferPage();
   FrameStatus status = updateFrame(buffer);
-  drawStatusLines(buffer, fps, status);
+  if (buffer != nullptr) drawStatusLines(buffer, fps, status);
   screen.flip();
   ++frame;
 }
 
 FrameStatus Game::updateFrame(BITMAP* buffer) {
   std::lock_guard<std::mutex> hold(gameLock);
-  eventSystem.handleEvents();
-  objectSystem.moveObjects();
-  aimSystem.move();
-  mapSystem.draw(buffer);
-  objectSystem.drawObjects(buffer, mapSystem.getClientX(), mapSystem.getClientY());
-  drawInterface(buffer);
+  advanceWorld();
+  if (buffer != nullptr) drawWorld(buffer);
   objectSystem.removeDeadObjects();
   if (mainPlayer != nullptr) mapSystem.moveClientTo(mainPlayer->getCentralX(), mainPlayer->getCentralY());
   return takeStatus();
 }
 
+// The speech box's time runs here, not in its drawing: the scripts that speak
+// wait for it to close, whether or not anyone sees it.
+void Game::advanceWorld() {
+  eventSystem.handleEvents();
+  objectSystem.moveObjects();
+  aimSystem.move();
+  dialog.move();
+}
+
+// Drawing changes nothing of the game. The dead are drawn in the frame they
+// fell in, before they are removed.
+void Game::drawWorld(BITMAP* buffer) {
+  mapSystem.draw(buffer);
+  objectSystem.drawObjects(buffer, mapSystem.getClientX(), mapSystem.getClientY());
+  drawInterface(buffer);
+}
+
 void Game::drawInterface(BITMAP* buffer) {
   infoBar.draw(buffer);
   if (robot != nullptr && robot->isVisible()) robot->draw(buffer, 0, 0);
-  dialog.move();
   dialog.draw(buffer, mapSystem.getClientX(), mapSystem.getClientY());
   if (!dialog.isVisible()) aimSystem.draw(buffer);
 }

@@ -63,9 +63,10 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   bool start();
-  // The runner's start: frames are drawn on a memory page, and the script
-  // thread, running `script`, takes turns with the frames the runner plays.
-  bool startWithoutDisplay(const std::string& script);
+  // The runner's start: the script thread, running `script`, takes turns
+  // with the frames the runner plays. Frames are drawn, on a memory page, only
+  // when `drawn`: nobody sees them, and the game goes the same either way.
+  bool startWithoutDisplay(const std::string& script, bool drawn);
   // The script's turn on the game time of the next frame (see ScriptSystem);
   // false when it outran `patience`.
   bool playTurn(std::chrono::milliseconds patience);
@@ -125,8 +126,8 @@ class Game {
   bool canControl() const { return control; }
 
   // The locked work of one frame: dispatch, movement, drawing of the world and
-  // interface on `buffer`, removal of the dead and the camera. Takes and
-  // releases the game lock itself.
+  // interface on `buffer` (none when it is null), removal of the dead and the
+  // camera. Takes and releases the game lock itself.
   FrameStatus updateFrame(BITMAP* buffer);
   // The two status lines, drawn outside the lock.
   static void drawStatusLines(BITMAP* buffer, int fps, const FrameStatus& status);
@@ -139,6 +140,8 @@ class Game {
   void awaitNextFrame(FrameClock& clock);
   void clearWorld();
   void buildWorld(const MapFile& map, BitmapCache& pictures);
+  void advanceWorld();
+  void drawWorld(BITMAP* buffer);
   void drawInterface(BITMAP* buffer);
   FrameStatus takeStatus();
 

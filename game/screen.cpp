@@ -131,10 +131,14 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
 }
 
 bool Screen::setMemoryMode(int w, int h) {
-  takeSize(w, h, get_color_depth());
-  destroyPages();
+  setUnseenMode(w, h);
   mbuffer = blankPage(w, h);
   return mbuffer != nullptr;
+}
+
+void Screen::setUnseenMode(int w, int h) {
+  takeSize(w, h, get_color_depth());
+  destroyPages();
 }
 
 void Screen::takeSize(int w, int h, int bitsPerPixel) {
@@ -182,7 +186,6 @@ void Screen::copyToVisiblePage() {
 // A 32-bit page is darkened in place; a page of another depth gets the black
 // page drawn over it by the library, made at its first fade.
 void Screen::showDarkened(int darkness) {
-  if (mbuffer == nullptr) return;
   if (isLinear32(mbuffer)) {
     darken(mbuffer, darkness);
   } else {
@@ -193,25 +196,35 @@ void Screen::showDarkened(int darkness) {
   copyToVisiblePage();
 }
 
+// The fade moves on whether or not there is a page to show it on.
 void Screen::flip() {
   const FadeInOut mode = fadeInOut.load();
   showedNothing = mode == Invisible;
+  if (mbuffer != nullptr) show(mode);
+  advanceFade(mode);
+}
+
+void Screen::show(FadeInOut mode) {
   switch (mode) {
     case Visible:
       copyToVisiblePage();
       break;
     case FadeIn:
-      showDarkened(alpha);
-      alpha -= rate;
-      if (alpha < 0) fadeInOut = Visible;
-      break;
     case FadeOut:
       showDarkened(alpha);
-      alpha += rate;
-      if (alpha > 255) fadeInOut = Invisible;
       break;
     case Invisible:
       break;
+  }
+}
+
+void Screen::advanceFade(FadeInOut mode) {
+  if (mode == FadeIn) {
+    alpha -= rate;
+    if (alpha < 0) fadeInOut = Visible;
+  } else if (mode == FadeOut) {
+    alpha += rate;
+    if (alpha > 255) fadeInOut = Invisible;
   }
 }
 

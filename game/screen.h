@@ -14,8 +14,10 @@ enum FadeInOut { Invisible = 0, FadeIn = 1, FadeOut = 2, Visible = 3 };
 
 // The window's pages. Every frame is composed on the memory page and copied to
 // the visible video page once, darkened while a fade to or from black runs.
-// Without a window (the level runner) there is only the memory page: frames are
-// composed and the fades advance just the same, and nothing is shown.
+// Without a window (the level runner) there is only the memory page, where
+// frames are composed as for the window and nothing is shown; or, as nobody
+// sees them, no page at all: nothing is drawn, and the fades advance just the
+// same, for the scripts that wait on them.
 class Screen {
  public:
   Screen();
@@ -38,6 +40,8 @@ class Screen {
   bool setVideoMode(int w, int h, int bpp);
   // The pages without a window, at the library's current colour depth.
   bool setMemoryMode(int w, int h);
+  // The view's size without any page.
+  void setUnseenMode(int w, int h);
   void flip();
   // The main loop's wait for its next tick. While the window shows nothing a
   // frame is only worth showing once a fade begins, so after a flip that showed
@@ -45,6 +49,7 @@ class Screen {
   // frame is then drawn at once instead of up to a tick later.
   bool waitUntil(std::chrono::steady_clock::time_point tick);
 
+  // Null in the unseen mode: there is nothing to draw on.
   BITMAP* getBufferPage() { return mbuffer; }
   BITMAP* getCurrentPage() { return vbuffer[1 - index]; }
 
@@ -63,6 +68,8 @@ class Screen {
   void destroyPages();
   void destroyVideoPages();
   void takeSize(int w, int h, int bitsPerPixel);
+  void show(FadeInOut mode);
+  void advanceFade(FadeInOut mode);
   void showDarkened(int darkness);
   void copyToVisiblePage();
   void beginFade(FadeInOut mode, int startAlpha);

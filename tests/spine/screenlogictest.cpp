@@ -23,6 +23,29 @@ TEST(Screen, StartsInvisible) {
   screen.flip();  // nothing to show and nowhere to show it: must not fail
 }
 
+// Without a page nothing is drawn, and the fades still take their 52 frames:
+// the scripts wait on them.
+TEST(Screen, FadesTakeTheirFramesWithoutAPage) {
+  struct Case {
+    const char* name;
+    void (Zendrik::Screen::*fade)();
+    Zendrik::FadeInOut during, after;
+  };
+  const Case cases[] = {{"fading in", &Zendrik::Screen::fadeIn, Zendrik::FadeIn, Zendrik::Visible},
+                        {"fading out", &Zendrik::Screen::fadeOut, Zendrik::FadeOut, Zendrik::Invisible}};
+  for (const Case& c : cases) {
+    Zendrik::Screen screen;
+    screen.setUnseenMode(800, 600);
+    EXPECT_EQ(screen.getBufferPage(), nullptr) << c.name;
+    EXPECT_EQ(screen.getWidth(), 800) << c.name;
+    (screen.*c.fade)();
+    for (int frame = 0; frame < 51; ++frame) screen.flip();
+    EXPECT_EQ(screen.getFadeMode(), c.during) << c.name;
+    screen.flip();
+    EXPECT_EQ(screen.getFadeMode(), c.after) << c.name;
+  }
+}
+
 // While nothing is shown, the script's fade-in is what the main loop waits for.
 TEST(Screen, AfterAFrameThatShowedNothingAFadeEndsTheWaitForTheTick) {
   using namespace std::chrono;

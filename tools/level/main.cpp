@@ -28,8 +28,8 @@ constexpr int usageStatus = 2;
 
 const char* const usageText =
     "usage: zendrik-level [--content DIR] [--frames N] [--seed N] [--input FILE] [--no-world]\n"
-    "                     [--fail-on-error] [SCRIPT]\n"
-    "       zendrik-level [--content DIR] [--no-world] [--fail-on-error] --replay FILE\n"
+    "                     [--fail-on-error] [--draw] [SCRIPT]\n"
+    "       zendrik-level [--content DIR] [--no-world] [--fail-on-error] [--draw] --replay FILE\n"
     "       zendrik-level --help\n"
     "\n"
     "Plays the level in the content folder DIR (default: the working directory)\n"
@@ -39,6 +39,8 @@ const char* const usageText =
     "SCRIPT and FILE are read relative to the working directory of the call.\n"
     "Prints what the level prints, then the world as JSON (left out with\n"
     "--no-world). The same level, seed and input print the same text.\n"
+    "Frames are not drawn, as nobody sees them; --draw draws each on a page in\n"
+    "memory as the window does, which changes nothing that is printed.\n"
     "\n"
     "The input FILE has one event per line, made right before frame FRAME\n"
     "(counted from 0) is played; # starts a comment:\n"
@@ -69,6 +71,7 @@ struct Options {
   long long frames = defaultFrames;
   unsigned seed = defaultSeed;
   bool world = true;
+  bool draw = false;
   bool failOnError = false;
   bool help = false;
 };
@@ -111,6 +114,8 @@ std::string readOptions(int argc, char** argv, Options& options) {
         options.seed = static_cast<unsigned>(*n);
     } else if (word == "--no-world") {
       options.world = false;
+    } else if (word == "--draw") {
+      options.draw = true;
     } else if (word == "--fail-on-error") {
       options.failOnError = true;
     } else if (word == "--help") {
@@ -189,7 +194,7 @@ int main(int argc, char** argv) {
 
   Zendrik::Game game{Zendrik::Game::WithoutDisplay{}};
   game.setSeed(options.seed);
-  if (!game.startWithoutDisplay(script)) {
+  if (!game.startWithoutDisplay(script, options.draw)) {
     std::printf("Failed to create the memory page\n");
     return EXIT_FAILURE;
   }
