@@ -7,7 +7,7 @@ namespace Zendrik {
 
 class Player;
 
-// Room for shared computer-player planning; there are no computer fighters yet.
+// Room for planning shared by the computer fighters; each one still decides alone.
 class AISystem {
  private:
   std::vector<Player*> aiPlayers;

@@ -5,9 +5,10 @@
 #include <mutex>
 #include <optional>
 
-// What an input event asks of a player. The input bindings follow this order;
-// keep both in step. The fixed underlying type keeps any number an event may
-// carry a valid value, so dispatch can report the ones it does not know.
+// What an input event asks of a player. The input bindings are listed in the
+// order they are polled, not this one; the input system keeps each action's
+// state under its number. The fixed underlying type keeps any number an event
+// may carry a valid value, so dispatch can report the ones it does not know.
 enum EventAction : int {
   FireAction = 0,
   AidAction = 1,

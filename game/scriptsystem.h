@@ -1,13 +1,15 @@
 // The script system: the level script's thread and the game's script events.
 //
-// Thread. `start` registers the built-ins, parses "./script/main.fb" (the game
-// does it beside its window's set-up) and starts the script thread, which runs
-// `Main` and then serves the events the game raises ("OnKill", "OnPresent"),
-// one handler at a time in the order raised, until the game ends. Once parsed,
-// the engine is used by the script thread only; the event queue is shared and
-// always touched under the game lock, which the game's raisers already hold
-// and the thread takes only to put an event on or take it off. Handlers run without the lock, so that their
-// built-ins can take it for their own work.
+// Thread. `start` registers the built-ins, parses "./script/main.fb" and
+// starts the script thread, which runs `Main` and then serves the events the
+// game raises ("OnKill", "OnPresent"), one handler at a time in the order
+// raised, until the game ends. A game without a window calls `start`; the
+// window's game calls its two halves, `load` beside its window's set-up and
+// `run` once the level is prepared. Once parsed, the engine is used by the
+// script thread only; the event queue is shared and always touched under the
+// game lock, which the game's raisers already hold and the thread takes only
+// to put an event on or take it off. Handlers run without the lock, so that
+// their built-ins can take it for their own work.
 //
 // Waits. The built-ins that wait for the game (`delay`, the fades, speech, a
 // scripted move) sleep in slices of at most 100 ms, never holding the lock,
@@ -96,7 +98,7 @@ class ScriptSystem {
   // starts the thread, which runs `Main` even then; false when it cannot start.
   bool load(const std::string& file);
   bool run();
-  // Before `start`: the script thread takes turns with the frames.
+  // Before `start` or `run`: the script thread takes turns with the frames.
   void takeTurnsWithFrames();
   // Lets the script code run until it waits for a later game time than the
   // clock's, or ends; `leaving`, looked at while the turn runs, cuts the wait
