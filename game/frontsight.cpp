@@ -23,7 +23,7 @@ void FrontSight::settle() {
   if (std::fabs(velocity.x) <= restingSpeed && std::fabs(velocity.y) <= restingSpeed) return;
   int shareX = std::rand() % 100;
   int shareY = std::rand() % 100;
-  setAcceleration(Vector(shareX * -velocity.x / 100, shareY * -velocity.y / 100));
+  setVelocity(Vector(shareX * -velocity.x / 100, shareY * -velocity.y / 100));
 }
 
 void FrontSight::jump(int dist) {

@@ -139,8 +139,6 @@ Object& Object::setVelocity(const Vector& v) {
   return *this;
 }
 
-Object& Object::setAcceleration(const Vector& v) { return setVelocity(v); }
-
 Object& Object::setWidth(int w) {
   width = w;
   return *this;

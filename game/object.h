@@ -97,9 +97,6 @@ class Object {
   Vector getAcceleration() const { return acceleration; }
   Object& setPosition(const Vector& v);
   Object& setVelocity(const Vector& v);
-  // Replaces the velocity, not the acceleration: the crosshair reverses its
-  // motion through it every frame.
-  Object& setAcceleration(const Vector& v);
   int getWidth() const { return width; }
   Object& setWidth(int w);
   int getHeight() const { return height; }

@@ -86,14 +86,6 @@ TEST(ObjectTest, MoveUsesLastFramesVelocityAndLimitsTheSpeed) {
   }
 }
 
-TEST(ObjectTest, SetAccelerationReplacesTheVelocity) {
-  Object o;
-  o.setAcceleration(Vector(2, -3));
-  EXPECT_FLOAT_EQ(o.getVelocity().x, 2);
-  EXPECT_FLOAT_EQ(o.getVelocity().y, -3);
-  EXPECT_FLOAT_EQ(o.getAcceleration().x, 0);
-}
-
 TEST(CollideTest, OverlapOfOnePixelIsNotResolved) {
   Probe upper(0, 0, 10, 10);
   Probe lower(0, 9, 10, 10);  // upper's bottom edge at 10 is one row into lower
