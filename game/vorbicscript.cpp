@@ -1825,9 +1825,6 @@ int VorbicScript::interpret(VorbicSyntaxNode* p) {
     case VorbicCall:
       callStatement(p);
       return ISContinue;
-    case VorbicEval:
-      std::printf("run eval %s\n", p->name->c_str());
-      return ISContinue;
     case VorbicFunction:
     case VorbicVar:
       return ISContinue;
