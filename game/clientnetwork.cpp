@@ -19,7 +19,7 @@ bool readMainPlayerId(Game& game, int& id) {
 bool ClientNetwork::sendEvent(Event e) {
   Game& game = Game::getInstance();
   int id = 0;
-  if (!readMainPlayerId(game, id) || serverId != 0) return false;
+  if (!readMainPlayerId(game, id)) return false;
   e.player = id;
   game.getEventSystem().addEvent(e);
   return true;

@@ -5,8 +5,8 @@ struct Event;
 
 namespace Zendrik {
 
-// The sender of input events. It stamps them with the main player's id; with
-// no server (id 0) they go to the local queue.
+// The sender of input events. It stamps them with the main player's id and
+// puts them on the local queue: there is no server to send them to.
 class ClientNetwork {
  public:
   // Queues `e` for the main player; false when it could not be delivered. Called by
@@ -18,7 +18,6 @@ class ClientNetwork {
 
  private:
   int playerId = 0;
-  int serverId = 0;
 };
 
 }  // namespace Zendrik
