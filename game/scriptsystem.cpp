@@ -118,12 +118,14 @@ bool ScriptSystem::raise(const std::string& event, int id, int x, int y) {
 
 bool ScriptSystem::mayWait() const {
   std::lock_guard<std::mutex> hold(stateMutex);
-  return !stopping && game != nullptr && game->isRunning();
+  return gameGoesOn();
 }
+
+bool ScriptSystem::gameGoesOn() const { return !stopping && game != nullptr && game->isRunning(); }
 
 bool ScriptSystem::beginWait() {
   std::lock_guard<std::mutex> hold(stateMutex);
-  if (!stopping && game != nullptr && game->isRunning()) return true;
+  if (gameGoesOn()) return true;
   if (++waitsAfterEnd > 1) script.requestStop();
   return false;
 }

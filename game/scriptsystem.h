@@ -154,6 +154,8 @@ class ScriptSystem {
   void yieldTurn(std::unique_lock<std::mutex>& hold, std::chrono::milliseconds wanted,
                  std::function<bool()> stillWaiting);
   bool isStillWaiting(std::unique_lock<std::mutex>& hold);
+  // Whether neither the game nor `stop` has ended the waits; stateMutex is held.
+  bool gameGoesOn() const;
   bool hasNoEvent();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
