@@ -165,7 +165,7 @@ class Game {
   MenuSystem menuSystem;
   BlockSystem blockSystem;
   AimSystem aimSystem;
-  ScriptSystem scriptSystem;
+  ScriptSystem scriptSystem{*this};
   InfoBar infoBar;
   std::vector<Player*> players;
   Player* mainPlayer = nullptr;

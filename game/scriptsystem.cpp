@@ -10,8 +10,6 @@
 
 namespace Zendrik {
 
-Game* game = nullptr;
-
 namespace {
 constexpr int handlerArguments = 3;  // id, x, y
 // How often a frame waiting for the script's turn looks whether the player leaves.
@@ -33,7 +31,7 @@ bool ScriptSystem::start(const std::string& file) {
 }
 
 bool ScriptSystem::load(const std::string& file) {
-  registerBuiltins(script);
+  registerBuiltins(script, game);
   bool loaded = script.load(file);
   if (!loaded) {
     std::printf("Script error: %s\n", script.getLastError().c_str());
@@ -121,7 +119,7 @@ bool ScriptSystem::mayWait() const {
   return gameGoesOn();
 }
 
-bool ScriptSystem::gameGoesOn() const { return !stopping && game != nullptr && game->isRunning(); }
+bool ScriptSystem::gameGoesOn() const { return !stopping && game.isRunning(); }
 
 bool ScriptSystem::beginWait() {
   std::lock_guard<std::mutex> hold(stateMutex);
@@ -213,7 +211,7 @@ bool ScriptSystem::stop() {
     // (the runner's last frame) is waiting for frames that will not come: it
     // ends where it waits, without running on. A game that ended lets it run
     // on as below, in the window and the runner alike.
-    if (takingTurns && game != nullptr && game->isRunning()) script.requestStop();
+    if (takingTurns && game.isRunning()) script.requestStop();
     stopping = true;
     stateChanged.notify_all();
   }

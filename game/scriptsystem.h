@@ -55,10 +55,6 @@ namespace Zendrik {
 
 class Game;
 
-// The game as the script thread and the built-ins see it; set when the
-// built-ins are registered, before any script code runs, and never changed.
-extern Game* game;
-
 // Something that happened in the game, for the script function named `event`.
 struct ScriptEvent {
   std::string event;
@@ -84,7 +80,8 @@ class ScriptSystem {
   static constexpr std::chrono::seconds windowTurnPatience{1};
   static constexpr const char* mainScript = "./script/main.fb";
 
-  ScriptSystem() = default;
+  // The waits go on while `game` runs; its built-ins act on it.
+  explicit ScriptSystem(Game& game) : game(game) {}
   ~ScriptSystem();
   ScriptSystem(const ScriptSystem&) = delete;
   ScriptSystem& operator=(const ScriptSystem&) = delete;
@@ -159,6 +156,7 @@ class ScriptSystem {
   bool hasNoEvent();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
+  Game& game;
   void* scriptThread = nullptr;
   VorbicScript script;
   std::deque<ScriptEvent*> scriptEvents;
