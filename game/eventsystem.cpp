@@ -4,7 +4,6 @@
 
 #include "aimsystem.h"
 #include "game.h"
-#include "infobar.h"
 #include "player.h"
 #include "weapon.h"
 

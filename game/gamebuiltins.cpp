@@ -11,7 +11,6 @@
 #include "gameclock.h"
 #include "grenade.h"
 #include "gun.h"
-#include "infobar.h"
 #include "librarytext.h"
 #include "lock.h"
 #include "mapsystem.h"
@@ -21,6 +20,7 @@
 #include "robot.h"
 #include "scriptbuiltins.h"
 #include "scriptsystem.h"
+#include "weapon.h"
 
 namespace Zendrik {
 

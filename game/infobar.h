@@ -3,13 +3,11 @@
 
 #include <allegro.h>
 
+#include "weapon.h"
+
 namespace Zendrik {
 
 class Player;
-class Weapon;
-
-// Weapon slots and weapon codes; the numbers index a fighter's slots.
-enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade = 3 };
 
 // The heads-up bar over the top-left of the screen: health and armour bars,
 // the reserve and the clip, and the selected weapon, always of the main player.

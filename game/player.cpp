@@ -8,7 +8,6 @@
 #include "blood.h"
 #include "game.h"
 #include "grenadethrown.h"
-#include "infobar.h"
 #include "weapon.h"
 
 namespace Zendrik {

@@ -11,7 +11,6 @@
 #include "firestar.h"
 #include "game.h"
 #include "grenadethrown.h"
-#include "infobar.h"
 #include "player.h"
 #include "presentbox.h"
 #include "weapon.h"

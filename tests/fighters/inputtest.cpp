@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fighterfixture.h"
-#include "infobar.h"
 #include "lock.h"
 #include "timedinput.h"
 #include "weapon.h"

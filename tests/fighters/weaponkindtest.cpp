@@ -6,8 +6,8 @@
 #include "grenade.h"
 #include "grenadethrown.h"
 #include "gun.h"
-#include "infobar.h"
 #include "pistol.h"
+#include "weapon.h"
 
 using namespace Zendrik;
 using namespace ZendrikTest;
