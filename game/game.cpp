@@ -78,7 +78,6 @@ void Game::publish() {
   instance = this;
   setSeed(static_cast<unsigned>(std::time(nullptr)));
   initializeLock();
-  mainPlayer = nullptr;
   end = false;
 }
 
@@ -190,7 +189,8 @@ FrameStatus Game::updateFrame(BITMAP* buffer) {
   advanceWorld();
   if (buffer != nullptr) drawWorld(buffer);
   objectSystem.removeDeadObjects();
-  if (mainPlayer != nullptr) mapSystem.moveClientTo(mainPlayer->getCentralX(), mainPlayer->getCentralY());
+  if (Player* mainPlayer = world.getMainPlayer())
+    mapSystem.moveClientTo(mainPlayer->getCentralX(), mainPlayer->getCentralY());
   return takeStatus();
 }
 
@@ -221,7 +221,7 @@ void Game::drawInterface(BITMAP* buffer) {
 FrameStatus Game::takeStatus() {
   FrameStatus status;
   status.objectCount = objectSystem.getObjectCount();
-  if (mainPlayer != nullptr) {
+  if (const Player* mainPlayer = world.getMainPlayer()) {
     status.hasMainPlayer = true;
     status.health = mainPlayer->getHealth();
     status.kills = mainPlayer->getKills();
@@ -238,28 +238,6 @@ void Game::drawStatusLines(BITMAP* buffer, int fps, const FrameStatus& status) {
   if (status.hasMainPlayer)
     textprintf_ex(buffer, font, 200, 0, white, -1, "HP: %d  Kills: %d  Headshots: %d  X: %d  Y: %d", status.health,
                   status.kills, status.headshots, status.centralX, status.centralY);
-}
-
-Player* Game::getPlayer(int id) {
-  for (Player* p : players)
-    if (p->getPlayerId() == id) return p;
-  return nullptr;
-}
-
-void Game::addPlayer(Player* p) {
-  objectSystem.addObject(p);
-  players.push_back(p);
-}
-
-void Game::creditKill(const Player& killer, bool headshot) {
-  if (&killer != mainPlayer) return;
-  ++killTally.kills;
-  if (headshot) ++killTally.headshots;
-}
-
-void Game::lockControl() {
-  control = false;
-  if (mainPlayer != nullptr) mainPlayer->stopMoving();
 }
 
 namespace {
@@ -296,18 +274,16 @@ bool Game::applyMap(const MapFile& map, BitmapCache& pictures) {
 }
 
 void Game::clearWorld() {
-  players.clear();
+  world.forgetPlayers();
   dialog.hide();
   objectSystem.cleanupObjects();
   eventSystem.clear();
-  mainPlayer = nullptr;
   mapSystem.setFollowObject(nullptr);
 }
 
 void Game::buildWorld(const MapFile& map, BitmapCache& pictures) {
   const MapHeader& header = map.header;
-  mapSystem.initialize(header.width, header.height);
-  blockSystem.initialize(header.width, header.height);
+  world.resizeMap(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
   for (const PieceRecord& record : map.pieces)

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "bitmapcache.h"
-#include "game.h"
+#include "mapsystem.h"
+#include "screen.h"
+#include "soundsystem.h"
 #include "player.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -55,18 +58,18 @@ void InfoBar::initialize() {
       allegro_message("Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not
       // shut the library down under them.
-      Game::getInstance().getSoundSystem().awaitLoading();
+      world.getSounds().awaitLoading();
       std::exit(1);
     }
   }
-  MapSystem& camera = Game::getInstance().getMapSystem();
+  const MapSystem& camera = world.getMap();
   bar = create_bitmap(camera.getClientWidth(), camera.getClientHeight());
   visible = false;
 }
 
 void InfoBar::draw(BITMAP* dest) {
   if (!visible) return;
-  Player* shown = Game::getInstance().getMainPlayer();
+  const Player* shown = world.getMainPlayer();
   Weapon* weapon = shown != nullptr ? shown->getCurrentWeapon() : nullptr;
   if (shown != nullptr) copyValues(*shown, weapon);
   Screen::drawTranslucent(dest, back, 0, 0, backdropAlpha);

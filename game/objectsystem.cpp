@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game.h"
+#include "blocksystem.h"
+#include "mapsystem.h"
 #include "object.h"
 #include "player.h"
 #include "realbody.h"
@@ -16,7 +17,7 @@ void ObjectSystem::addObject(Object* o) {
     return;
   }
   objects.push_back(o);
-  if (o->isCollidable()) Game::getInstance().getBlockSystem().addObject(o);
+  if (o->isCollidable()) blocks.addObject(o);
 }
 
 bool ObjectSystem::removeObject(Object* o) {
@@ -31,7 +32,7 @@ bool ObjectSystem::removeObject(Object* o) {
 }
 
 void ObjectSystem::moveObjects() {
-  const int mapBottom = Game::getInstance().getMapSystem().getHeight();
+  const int mapBottom = map.getHeight();
   iterating = true;
   for (Object* o : objects)
     if (!o->isDead() && !leftBelowTheMap(o, mapBottom)) moveObject(o);
@@ -57,7 +58,6 @@ void ObjectSystem::moveObject(Object* o) {
   Rect before = o->getRectangle();
   o->move();
   if (!o->isCollidable() || o->getRectangle() == before) return;
-  BlockSystem& blocks = Game::getInstance().getBlockSystem();
   blocks.removeObject(o, before.x1, before.y1, before.x2, before.y2);
   if (!blocks.checkCollision(o)) {
     // Touching nothing, it has left its board, and what stood on it falls.
@@ -89,7 +89,7 @@ void ObjectSystem::removeDeadObjects() {
   std::vector<Object*> listed;
   std::copy_if(dead.begin(), dead.end(), std::back_inserter(listed), [](Object* o) { return o->isCollidable(); });
   // A frame in which no collidable object died leaves the grid alone.
-  if (!listed.empty()) Game::getInstance().getBlockSystem().removeObjects(listed);
+  if (!listed.empty()) blocks.removeObjects(listed);
   for (Object* o : dead) deleteObject(o);
   iterating = false;
   while (!temp.empty()) {
