@@ -157,7 +157,7 @@ class Game {
   MenuSystem menuSystem;
   BlockSystem blockSystem;
   AimSystem aimSystem{world, inputSystem};
-  ScriptSystem scriptSystem;
+  ScriptSystem scriptSystem{[this] { return isRunning(); }};
   InfoBar infoBar{world};
   // The fighters, the main player and whether the player drives it live here.
   World world{objectSystem, blockSystem, mapSystem, aimSystem, soundSystem, scriptSystem};

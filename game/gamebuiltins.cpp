@@ -26,6 +26,10 @@ namespace Zendrik {
 
 namespace {
 
+// The game as the built-ins see it; set when they are registered, before any
+// script code runs, and never changed.
+Game* game = nullptr;
+
 ScriptSystem& scripts() { return game->getScriptSystem(); }
 
 // Script values are bounded as the map loader bounds pieces, so that no value

@@ -2,15 +2,12 @@
 
 #include <cstdio>
 
-#include "game.h"
 #include "gamebuiltins.h"
 #include "gameclock.h"
 #include "lock.h"
 #include "shellcommand.h"
 
 namespace Zendrik {
-
-Game* game = nullptr;
 
 namespace {
 constexpr int handlerArguments = 3;  // id, x, y
@@ -121,7 +118,7 @@ bool ScriptSystem::mayWait() const {
   return gameGoesOn();
 }
 
-bool ScriptSystem::gameGoesOn() const { return !stopping && game != nullptr && game->isRunning(); }
+bool ScriptSystem::gameGoesOn() const { return !stopping && gameRunning(); }
 
 bool ScriptSystem::beginWait() {
   std::lock_guard<std::mutex> hold(stateMutex);
@@ -213,7 +210,7 @@ bool ScriptSystem::stop() {
     // (the runner's last frame) is waiting for frames that will not come: it
     // ends where it waits, without running on. A game that ended lets it run
     // on as below, in the window and the runner alike.
-    if (takingTurns && game != nullptr && game->isRunning()) script.requestStop();
+    if (takingTurns && gameRunning()) script.requestStop();
     stopping = true;
     stateChanged.notify_all();
   }

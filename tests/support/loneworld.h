@@ -23,7 +23,7 @@ struct LoneWorld {
   Zendrik::BlockSystem blocks;
   Zendrik::ObjectSystem objects{blocks, map};
   Zendrik::SoundSystem sounds;
-  Zendrik::ScriptSystem scripts;
+  Zendrik::ScriptSystem scripts{[] { return false; }};
   Zendrik::Dialog dialog{map};
   Zendrik::World world{objects, blocks, map, crosshair, sounds, scripts};
   Zendrik::EventSystem events{world, dialog};
