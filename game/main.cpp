@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.record.empty() || replay)
-    std::fputs(Zendrik::worldDigestLine(*game, {game->getFrame(), !game->isRunning()}).c_str(), stdout);
+    std::fputs(Zendrik::worldDigestLine(game->getWorld(), {game->getFrame(), !game->isRunning()}).c_str(), stdout);
   return 0;
 }
 END_OF_MAIN()
