@@ -7,6 +7,7 @@
 #include "infobar.h"
 #include "mapsystem.h"
 #include "player.h"
+#include "reporter.h"
 #include "weapon.h"
 #include "world.h"
 
@@ -94,8 +95,7 @@ void EventSystem::dispatch(const Event& e, Player& p) {
     case QuickSwitchAction:
       break;
     default:
-      std::printf("Unknown action %d\n", static_cast<int>(e.action));
-      std::fflush(stdout);
+      report(OutputLine, "Unknown action %d", static_cast<int>(e.action));
       break;
   }
 }

@@ -14,6 +14,7 @@
 #include "librarystart.h"
 #include "lock.h"
 #include "player.h"
+#include "reporter.h"
 #include "robot.h"
 
 namespace Zendrik {
@@ -30,14 +31,12 @@ void endOnCloseButton() { DeviceInput::pressCloseButton(); }
 // The script thread is stuck where nothing reaches it (a command or a message
 // box): the game leaves without freeing anything that thread may still touch.
 [[noreturn]] void leaveWithoutTheScript() {
-  std::printf("The script did not end; leaving without it\n");
-  std::fflush(stdout);
+  report(OutputLine, "The script did not end; leaving without it");
   std::_Exit(EXIT_SUCCESS);
 }
 
 [[noreturn]] void cannotStart(const std::string& message) {
-  std::printf("%s\n", message.c_str());
-  std::fflush(stdout);
+  report(OutputLine, "%s", message.c_str());
   std::exit(EXIT_FAILURE);
 }
 
@@ -264,12 +263,12 @@ bool Game::loadMap(const char* file) {
 bool Game::applyMap(const MapFile& map, BitmapCache& pictures) {
   if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
-    std::printf("%s\n", map.problem.c_str());
+    report(OutputLine, "%s", map.problem.c_str());
     return false;
   }
   clearWorld();
   buildWorld(map, pictures);
-  if (!map.problem.empty()) std::printf("%s\n", map.problem.c_str());
+  if (!map.problem.empty()) report(OutputLine, "%s", map.problem.c_str());
   return true;
 }
 

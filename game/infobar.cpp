@@ -7,9 +7,10 @@
 
 #include "bitmapcache.h"
 #include "mapsystem.h"
+#include "player.h"
+#include "reporter.h"
 #include "screen.h"
 #include "soundsystem.h"
-#include "player.h"
 #include "weapon.h"
 #include "world.h"
 
@@ -55,7 +56,7 @@ void InfoBar::initialize() {
   for (const auto& p : pictureFiles) *p.image = pictures.load(p.file);
   for (BITMAP* image : {back, defend, blood, gun, pistol, grenade, bullet}) {
     if (image == nullptr) {
-      allegro_message("Missing gui picture files.");
+      report(MessageBox, "Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not
       // shut the library down under them.
       world.getSounds().awaitLoading();

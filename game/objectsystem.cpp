@@ -8,6 +8,7 @@
 #include "object.h"
 #include "player.h"
 #include "realbody.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -22,7 +23,7 @@ void ObjectSystem::addObject(Object* o) {
 
 bool ObjectSystem::removeObject(Object* o) {
   if (iterating) {
-    allegro_message("You should not remove Object when iterating ..");
+    report(MessageBox, "You should not remove Object when iterating ..");
     return false;
   }
   auto found = std::find(objects.begin(), objects.end(), o);
