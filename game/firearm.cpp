@@ -1,8 +1,11 @@
 #include "firearm.h"
 
+#include "aimsystem.h"
 #include "bullet.h"
-#include "game.h"
+#include "objectsystem.h"
 #include "player.h"
+#include "soundsystem.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -10,23 +13,23 @@ Firearm::Firearm(Player* owner, const Kind& kind)
     : Weapon(owner, kind.picture, kind.clip, kind.pace, kind.reloadTicks), kind(kind) {}
 
 bool Firearm::isMainPlayersCurrent() const {
-  Player* mainPlayer = Game::getInstance().getMainPlayer();
+  const Player* mainPlayer = owner->getWorld().getMainPlayer();
   return mainPlayer == owner && owner->getCurrentWeapon() == this;
 }
 
 bool Firearm::fire(int fireX, int fireY) {
   if (!Weapon::fire(fireX, fireY)) return false;
-  Game& game = Game::getInstance();
-  if (isMainPlayersCurrent()) game.getAimSystem().jump(kind.kick);
+  World& world = owner->getWorld();
+  if (isMainPlayersCurrent()) world.getCrosshair().jump(kind.kick);
   MapPoint muzzle = muzzlePoint(fireX, fireY);
-  game.getObjectSystem().addObject(new Bullet(owner, muzzle.x, muzzle.y, fireX, fireY));
-  game.getSoundSystem().playSound(kind.fireSound);
+  world.getObjects().addObject(new Bullet(world, owner, muzzle.x, muzzle.y, fireX, fireY));
+  world.getSounds().playSound(kind.fireSound);
   return true;
 }
 
 void Firearm::reload() {
   if (reloading) return;
-  Game::getInstance().getSoundSystem().playSound(kind.reloadSound);
+  owner->getWorld().getSounds().playSound(kind.reloadSound);
   Weapon::reload();
 }
 

@@ -154,7 +154,8 @@ Weapon* newWeapon(int code, Player& owner) {
 void GameBuiltins::addPlayer(VorbicVariable* a, VorbicVariable& result) {
   const bool human = a[0].getInteger() == 0;
   if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/") || isMapFull()) return;
-  Player* fighter = human ? new Player(a[3].getString(), a[2].getString()) : new AIPlayer(a[3].getString(), a[2].getString());
+  Player* fighter = human ? new Player(game->getWorld(), a[3].getString(), a[2].getString())
+                        : new AIPlayer(game->getWorld(), a[3].getString(), a[2].getString());
   fighter->setX(position(a[4]));
   fighter->setY(position(a[5]));
   fighter->setColor(a[1].getInteger());
@@ -339,7 +340,7 @@ int placePresent(PresentBox* box, int x, int y) {
 void GameBuiltins::addPresent(VorbicVariable* a, VorbicVariable& result) {
   if (!acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
   // Read before the lock is taken: nobody else sees the box until it is placed.
-  auto* box = new PresentBox;
+  auto* box = new PresentBox(game->getWorld());
   box->loadImage(("image/object/" + a[0].getString() + ".bmp").c_str());
   GameWork work;
   result.setInteger(placePresent(box, position(a[1]), position(a[2])));
@@ -349,7 +350,7 @@ void GameBuiltins::addPresent(VorbicVariable* a, VorbicVariable& result) {
 void GameBuiltins::addHiddenPresent(VorbicVariable* a, VorbicVariable& result) {
   const int x = position(a[0]), y = position(a[1]), width = extent(a[2]), height = extent(a[3]);
   GameWork work;
-  auto* box = new PresentBox;
+  auto* box = new PresentBox(game->getWorld());
   box->setWidth(width).setHeight(height);
   std::printf("add hidden present %d, %d, %d, %d\n", x, y, width, height);
   result.setInteger(placePresent(box, x, y));
@@ -382,8 +383,8 @@ void GameBuiltins::delay(VorbicVariable* milliseconds, VorbicVariable&) {
 
 void GameBuiltins::endgame(ScriptStack&, VorbicVariable&, int) { game->endGame(); }
 
-void registerBuiltins(VorbicScript& script, Game& theGame) {
-  game = &theGame;
+void registerBuiltins(VorbicScript& script) {
+  game = &Game::getInstance();
   registerScriptBuiltins<GameBuiltins>(script);
 }
 

@@ -8,12 +8,14 @@
 namespace Zendrik {
 
 class Player;
+class World;
 
 // The heads-up bar over the top-left of the screen: health and armour bars,
 // the reserve and the clip, and the selected weapon, always of the main player.
 class InfoBar {
  public:
-  InfoBar() = default;
+  // Shows the main player of `world`, which outlives it.
+  explicit InfoBar(const World& world) : world(world) {}
   ~InfoBar();
   InfoBar(const InfoBar&) = delete;
   InfoBar& operator=(const InfoBar&) = delete;
@@ -35,6 +37,7 @@ class InfoBar {
   void drawAmmunition(BITMAP* dest);
   BITMAP* weaponIcon() const;
 
+  const World& world;
   BITMAP* blood = nullptr;
   BITMAP* defend = nullptr;
   BITMAP* gun = nullptr;

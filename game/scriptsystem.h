@@ -48,12 +48,11 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "vorbicscript.h"
 
 namespace Zendrik {
-
-class Game;
 
 // Something that happened in the game, for the script function named `event`.
 struct ScriptEvent {
@@ -80,8 +79,8 @@ class ScriptSystem {
   static constexpr std::chrono::seconds windowTurnPatience{1};
   static constexpr const char* mainScript = "./script/main.fb";
 
-  // The waits go on while `game` runs; its built-ins act on it.
-  explicit ScriptSystem(Game& game) : game(game) {}
+  // `gameRunning` says whether the game still runs; the waits end once it does not.
+  explicit ScriptSystem(std::function<bool()> gameRunning) : gameRunning(std::move(gameRunning)) {}
   ~ScriptSystem();
   ScriptSystem(const ScriptSystem&) = delete;
   ScriptSystem& operator=(const ScriptSystem&) = delete;
@@ -156,7 +155,7 @@ class ScriptSystem {
   bool hasNoEvent();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
-  Game& game;
+  const std::function<bool()> gameRunning;
   void* scriptThread = nullptr;
   VorbicScript script;
   std::deque<ScriptEvent*> scriptEvents;

@@ -30,7 +30,7 @@ class BulletTest : public CombatTest {
     ASSERT_EQ(enemies[0]->getY(), boxTop);
   }
   Bullet* shoot(int srcX, int srcY, int aimX, int aimY) {
-    auto* b = new Bullet(shooter, srcX, srcY, aimX, aimY);
+    auto* b = new Bullet(world(), shooter, srcX, srcY, aimX, aimY);
     objects().addObject(b);
     return b;
   }

@@ -37,7 +37,7 @@ bool ScriptTest::load(const std::string& code) {
   join();
   delete script;
   script = new VorbicScript;
-  Zendrik::registerBuiltins(*script, game());
+  Zendrik::registerBuiltins(*script);
   bool parsed = script->parse(code);
   EXPECT_TRUE(parsed) << script->getLastError();
   return parsed;

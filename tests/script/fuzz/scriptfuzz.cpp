@@ -94,7 +94,7 @@ void runLevelScript(const std::string& code) {
   VorbicScript script;
   // Taken first, the name makes the real `system` a refused redefinition.
   script.addFunction("system", readArgument);
-  Zendrik::registerBuiltins(script, *theGame);
+  Zendrik::registerBuiltins(script);
   script.setStepLimit(stepBudget);
   // Main also runs after a failed parse, as in the game: what was declared stays callable.
   script.parse(code);
