@@ -1753,9 +1753,9 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
     --callDepth;
   });
   for (int slot = paraCount; slot < variableCount; ++slot) runtimeStack.emplace_back();
-  for (VorbicSyntaxNode* sentence : func->sentences) {
-    if (interpret(sentence) > ISExitLoop) break;
-  }
+  std::vector<VorbicStep>& code = func->record->code;
+  if (code.empty()) compileFunction(func);
+  runCode(code.data());
   copyValue(result, getRuntimeVar(func));
 }
 
@@ -1803,36 +1803,6 @@ bool VorbicScript::shouldStop() {
   return stopRequested.load(std::memory_order_relaxed) || (stepLimit != 0 && ++stepCount > stepLimit);
 }
 
-int VorbicScript::interpret(VorbicSyntaxNode* p) {
-  if (shouldStop()) return ISExitProgram;
-  switch (p->type) {
-    case VorbicAssignment:
-      assign(p);
-      return ISContinue;
-    case VorbicCondition:
-      if (isTrue(p->expression)) return interpretScope(p->conditionTrue);
-      return p->conditionFalse ? interpretScope(p->conditionFalse) : ISContinue;
-    case VorbicLoop:
-      return interpretLoop(p);
-    case VorbicScope:
-      return interpretSequence(p->sentences);
-    case VorbicSelect: {
-      const int state = interpretSequence(p->sentences);
-      return state == ISExitSelect ? ISContinue : state;
-    }
-    case VorbicExit:
-      return interpretExit(p);
-    case VorbicCall:
-      callStatement(p);
-      return ISContinue;
-    case VorbicFunction:
-    case VorbicVar:
-      return ISContinue;
-    default:
-      throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
-  }
-}
-
 // A call as a statement: its value is dropped.
 void VorbicScript::callStatement(VorbicSyntaxNode* p) {
   VorbicVariable result;
@@ -1854,69 +1824,242 @@ void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   copyValue(getRuntimeVar(p), std::move(value));
 }
 
-int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
-  if (p->operation == TokenFOR) return interpretCountingLoop(p);
-  int state = ISContinue;
-  // A WHILE-form loop runs while the condition holds, an UNTIL-form loop until it does.
-  const bool runWhile = p->conditionTrue != nullptr;
-  VorbicSyntaxNode* body = runWhile ? p->conditionTrue : p->conditionFalse;
-  if (!body) return ISContinue;
-  // The body is a scope; its statements run here, one level of calls shorter.
-  while (isTrue(p->expression) == runWhile) {
-    state = shouldStop() ? ISExitProgram : interpretSequence(body->sentences);
-    if (state > ISExitSelect) break;
-  }
-  return state == ISExitLoop ? ISContinue : state;
-}
+// ================================================================ compiler
 
-// A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
-// increment `v = v + s`, run natively as any condition and assignment do; the
-// increment runs here without the dispatch of a statement, counted like one.
-int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
-  const VorbicNodeList& sentences = p->conditionTrue->sentences;
-  VorbicSyntaxNode* increment = sentences.back();
-  int state = ISContinue;
-  while (isTrue(p->expression)) {
-    state = shouldStop() ? ISExitProgram : interpretSequence(sentences.front(), increment);
-    if (state == ISContinue && shouldStop()) state = ISExitProgram;
-    if (state == ISContinue) assign(increment);
-    if (state > ISExitSelect) break;
+// A function's statements become steps on its first call, once its body is
+// whole. Each step that begins a statement, a branch's body or a pass of a
+// loop asks first whether the script must stop, as many times as the
+// statements it stands for; stopping leaves the function, as EXIT FUNCTION
+// does, and the next statement of the caller stops in turn. An exit jumps:
+// EXIT FOR and EXIT DO to the end of the innermost loop, or outside any loop
+// to the next statement of the function's body; EXIT FUNCTION to the end.
+
+namespace {
+
+enum StepKind : uint8_t {
+  StepCheck,       // a statement that does nothing
+  StepAssign,      // `node`, an assignment
+  StepCall,        // `node`, a call whose value is dropped
+  StepBranch,      // `node`, an IF: its true body follows; else to `target`, its ELSE body when `flag`
+  StepJump,        // to `target`
+  StepExit,        // a statement that goes to `target`
+  StepLoopEnter,   // a loop's statement and its first test: on to its body while the test allows, else to `target`
+  StepLoopAgain,   // the test of a loop's later passes: to its body at `target` while the test allows
+  StepCountAgain,  // a counting loop's increment `other`, then its test as above
+  StepUnknown,     // a statement that cannot run
+  StepReturn
+};
+
+}  // namespace
+
+struct VorbicScript::CodeBuilder {
+  explicit CodeBuilder(std::vector<VorbicStep>& steps) : steps(steps) {}
+
+  size_t add(StepKind kind, VorbicSyntaxNode* node, bool flag = false) {
+    steps.push_back({kind, flag, 0, node, nullptr});
+    return steps.size() - 1;
   }
-  return state == ISExitLoop ? ISContinue : state;
+  int32_t here() const { return static_cast<int32_t>(steps.size()); }
+  void land(const std::vector<size_t>& jumps) {
+    for (size_t jump : jumps) steps[jump].target = here();
+  }
+
+  std::vector<VorbicStep>& steps;
+  std::vector<size_t>* loopExits = nullptr;  // of the innermost loop, or of the body's statement
+  std::vector<size_t>* selectExits = nullptr;
+  std::vector<size_t> functionExits;
+};
+
+// The code is kept only once whole: an allocation that fails part-way leaves
+// the function to be compiled again on its next call.
+void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
+  std::vector<VorbicStep> steps;
+  CodeBuilder code(steps);
+  for (VorbicSyntaxNode* sentence : func->sentences) {
+    std::vector<size_t> exits;
+    code.loopExits = &exits;
+    compileStatement(sentence, code);
+    code.land(exits);
+  }
+  code.land(code.functionExits);
+  code.add(StepReturn, func);
+  func->record->code = std::move(steps);
 }
 
 // The statements from `first` on, up to `stop` or the end of their list.
-int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop) {
-  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) {
-    const int state = interpret(p);
-    if (state > ISContinue) return state;
+void VorbicScript::compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code) {
+  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) compileStatement(p, code);
+}
+
+void VorbicScript::compileStatement(VorbicSyntaxNode* p, CodeBuilder& code) {
+  switch (p->type) {
+    case VorbicAssignment:
+      code.add(StepAssign, p);
+      return;
+    case VorbicCall:
+      code.add(StepCall, p);
+      return;
+    case VorbicCondition:
+      compileBranch(p, code);
+      return;
+    case VorbicLoop:
+      compileLoop(p, code);
+      return;
+    case VorbicScope:
+      code.add(StepCheck, p);
+      compileSequence(p->sentences.front(), nullptr, code);
+      return;
+    case VorbicSelect: {
+      std::vector<size_t> exits;
+      std::vector<size_t>* const outer = code.selectExits;
+      code.selectExits = &exits;
+      code.add(StepCheck, p);
+      compileSequence(p->sentences.front(), nullptr, code);
+      code.selectExits = outer;
+      code.land(exits);
+      return;
+    }
+    case VorbicExit:
+      compileExit(p, code);
+      return;
+    case VorbicFunction:
+    case VorbicVar:
+      code.add(StepCheck, p);
+      return;
+    default:
+      code.add(StepUnknown, p);
   }
-  return ISContinue;
 }
 
-// A branch's body, a step of its own as `interpret` would count it, without
-// the dispatch: a branch is always a scope.
-int VorbicScript::interpretScope(VorbicSyntaxNode* scope) {
-  if (shouldStop()) return ISExitProgram;
-  return interpretSequence(scope->sentences);
+// The branch's step asks again whether to stop before the body it takes.
+void VorbicScript::compileBranch(VorbicSyntaxNode* p, CodeBuilder& code) {
+  const size_t branch = code.add(StepBranch, p, p->conditionFalse != nullptr);
+  compileSequence(p->conditionTrue->sentences.front(), nullptr, code);
+  if (!p->conditionFalse) {
+    code.steps[branch].target = code.here();
+    return;
+  }
+  const size_t skip = code.add(StepJump, p);
+  code.steps[branch].target = code.here();
+  compileSequence(p->conditionFalse->sentences.front(), nullptr, code);
+  code.steps[skip].target = code.here();
 }
 
-int VorbicScript::interpretSequence(const VorbicNodeList& sentences) {
-  return interpretSequence(sentences.front(), nullptr);
+// A WHILE-form loop runs while its condition holds, an UNTIL-form loop until
+// it does; a counting loop's last statement is its increment, which its test
+// step runs, and an exit skips.
+void VorbicScript::compileLoop(VorbicSyntaxNode* p, CodeBuilder& code) {
+  const bool counting = p->operation == TokenFOR;
+  const bool runWhile = counting || p->conditionTrue != nullptr;
+  VorbicSyntaxNode* body = runWhile ? p->conditionTrue : p->conditionFalse;
+  if (!body) {
+    code.add(StepCheck, p);
+    return;
+  }
+  const size_t enter = code.add(StepLoopEnter, p, runWhile);
+  const int32_t bodyStart = code.here();
+  std::vector<size_t> exits;
+  std::vector<size_t>* const outer = code.loopExits;
+  code.loopExits = &exits;
+  VorbicSyntaxNode* increment = counting ? body->sentences.back() : nullptr;
+  compileSequence(body->sentences.front(), increment, code);
+  const size_t again = code.add(counting ? StepCountAgain : StepLoopAgain, p, runWhile);
+  code.steps[again].target = bodyStart;
+  code.steps[again].other = increment;
+  code.loopExits = outer;
+  code.land(exits);
+  code.steps[enter].target = code.here();
 }
 
-int VorbicScript::interpretExit(VorbicSyntaxNode* p) {
+void VorbicScript::compileExit(VorbicSyntaxNode* p, CodeBuilder& code) {
+  std::vector<size_t>* exits;
   switch (p->operation) {
     case TokenSELECT:
-      return ISExitSelect;
+      exits = code.selectExits;  // made only as the last statement of a CASE
+      break;
     case TokenFOR:
     case TokenDO:
-      return ISExitLoop;
+      exits = code.loopExits;
+      break;
     case TokenFUNCTION:
-      return ISExitFunction;
+      exits = &code.functionExits;
+      break;
     default:
-      return ISContinue;
+      code.add(StepCheck, p);
+      return;
   }
+  exits->push_back(code.add(StepExit, p));
+}
+
+// ================================================================ running code
+
+void VorbicScript::runCode(const VorbicStep* code) {
+  const VorbicStep* step = code;
+  for (;;) {
+    switch (step->kind) {
+      case StepCheck:
+        if (shouldStop()) return;
+        ++step;
+        break;
+      case StepAssign:
+        if (shouldStop()) return;
+        assign(step->node);
+        ++step;
+        break;
+      case StepCall:
+        if (shouldStop()) return;
+        callStatement(step->node);
+        ++step;
+        break;
+      case StepBranch:
+        if (shouldStop()) return;
+        if (isTrue(step->node->expression)) {
+          if (shouldStop()) return;
+          ++step;
+        } else {
+          if (step->flag && shouldStop()) return;
+          step = code + step->target;
+        }
+        break;
+      case StepJump:
+        step = code + step->target;
+        break;
+      case StepExit:
+        if (shouldStop()) return;
+        step = code + step->target;
+        break;
+      case StepLoopEnter:
+        if (shouldStop()) return;
+        if (isTrue(step->node->expression) != step->flag) {
+          step = code + step->target;
+        } else {
+          if (shouldStop()) return;
+          ++step;
+        }
+        break;
+      case StepCountAgain:
+        if (shouldStop()) return;
+        assign(step->other);
+        [[fallthrough]];
+      case StepLoopAgain:
+        if (isTrue(step->node->expression) == step->flag) {
+          if (shouldStop()) return;
+          step = code + step->target;
+        } else {
+          ++step;
+        }
+        break;
+      case StepUnknown:
+        if (shouldStop()) return;
+        unknownStatement(step->node);
+      default:
+        return;
+    }
+  }
+}
+
+void VorbicScript::unknownStatement(const VorbicSyntaxNode* p) {
+  throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
 }
 
 // ================================================================ evaluation

@@ -236,6 +236,17 @@ class VorbicNodeList {
   uint32_t count = 0;
 };
 
+// One step of a function's code, see `compileFunction`: the statements of a
+// function become a flat list of steps, which `runCode` runs in one loop, with
+// blocks, branches and loop exits turned into jumps to other steps.
+struct VorbicStep {
+  uint8_t kind;
+  bool flag;                // of a branch, that it has an ELSE; of a loop's test, that it runs while the condition holds
+  int32_t target;           // the step that a jump, an exit or a failed test goes to
+  VorbicSyntaxNode* node;   // the statement, or the loop whose test the step runs
+  VorbicSyntaxNode* other;  // of a counting loop's last step, the increment
+};
+
 using VorbicVariableTable = std::map<std::string, VorbicVariable*>;
 
 // What only a function's node needs: a script function's variables by name,
@@ -248,6 +259,7 @@ struct VorbicFunctionRecord {
   VorbicHostFunction host = nullptr;
   const std::string* file = nullptr;  // of a function defined in an imported file, for run-time errors
   std::string written;                // the name as defined or registered, for suggestions
+  std::vector<VorbicStep> code;       // of a script function, made on its first call
 };
 
 // One node type serves every kind of node; each kind uses some of the fields.
@@ -292,14 +304,6 @@ inline void VorbicNodeList::append(VorbicSyntaxNode* node) {
   last = node;
   ++count;
 }
-
-enum InterpretState {
-  ISContinue = 0,
-  ISExitSelect = 1,
-  ISExitLoop = 2,
-  ISExitFunction = 5,
-  ISExitProgram = 9
-};
 
 // ---------------------------------------------------------------- errors
 
@@ -500,20 +504,24 @@ class VorbicScript {
                                   int sourceLine);
   void parseCALL(VorbicSyntaxNode* p, const VorbicToken& name, bool inExpression);
 
+  // compiler
+  struct CodeBuilder;
+  static void compileFunction(VorbicSyntaxNode* func);
+  static void compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code);
+  static void compileStatement(VorbicSyntaxNode* p, CodeBuilder& code);
+  static void compileBranch(VorbicSyntaxNode* p, CodeBuilder& code);
+  static void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
+  static void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
+
   // interpreter
   void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
   void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep);
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
-  int interpret(VorbicSyntaxNode* p);
-  int interpretLoop(VorbicSyntaxNode* p);
+  void runCode(const VorbicStep* code);
   void assign(VorbicSyntaxNode* p);
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
-  int interpretCountingLoop(VorbicSyntaxNode* p);
-  int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
-  int interpretSequence(const VorbicNodeList& sentences);
-  int interpretScope(VorbicSyntaxNode* scope);
-  int interpretExit(VorbicSyntaxNode* p);
+  [[noreturn]] static void unknownStatement(const VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
   [[noreturn]] static void recursionTooDeep(const std::string& name);
