@@ -1824,244 +1824,6 @@ void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   copyValue(getRuntimeVar(p), std::move(value));
 }
 
-// ================================================================ compiler
-
-// A function's statements become steps on its first call, once its body is
-// whole. Each step that begins a statement, a branch's body or a pass of a
-// loop asks first whether the script must stop, as many times as the
-// statements it stands for; stopping leaves the function, as EXIT FUNCTION
-// does, and the next statement of the caller stops in turn. An exit jumps:
-// EXIT FOR and EXIT DO to the end of the innermost loop, or outside any loop
-// to the next statement of the function's body; EXIT FUNCTION to the end.
-
-namespace {
-
-enum StepKind : uint8_t {
-  StepCheck,       // a statement that does nothing
-  StepAssign,      // `node`, an assignment
-  StepCall,        // `node`, a call whose value is dropped
-  StepBranch,      // `node`, an IF: its true body follows; else to `target`, its ELSE body when `flag`
-  StepJump,        // to `target`
-  StepExit,        // a statement that goes to `target`
-  StepLoopEnter,   // a loop's statement and its first test: on to its body while the test allows, else to `target`
-  StepLoopAgain,   // the test of a loop's later passes: to its body at `target` while the test allows
-  StepCountAgain,  // a counting loop's increment `other`, then its test as above
-  StepUnknown,     // a statement that cannot run
-  StepReturn
-};
-
-}  // namespace
-
-struct VorbicScript::CodeBuilder {
-  explicit CodeBuilder(std::vector<VorbicStep>& steps) : steps(steps) {}
-
-  size_t add(StepKind kind, VorbicSyntaxNode* node, bool flag = false) {
-    steps.push_back({kind, flag, 0, node, nullptr});
-    return steps.size() - 1;
-  }
-  int32_t here() const { return static_cast<int32_t>(steps.size()); }
-  void land(const std::vector<size_t>& jumps) {
-    for (size_t jump : jumps) steps[jump].target = here();
-  }
-
-  std::vector<VorbicStep>& steps;
-  std::vector<size_t>* loopExits = nullptr;  // of the innermost loop, or of the body's statement
-  std::vector<size_t>* selectExits = nullptr;
-  std::vector<size_t> functionExits;
-};
-
-// The code is kept only once whole: an allocation that fails part-way leaves
-// the function to be compiled again on its next call.
-void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
-  std::vector<VorbicStep> steps;
-  CodeBuilder code(steps);
-  for (VorbicSyntaxNode* sentence : func->sentences) {
-    std::vector<size_t> exits;
-    code.loopExits = &exits;
-    compileStatement(sentence, code);
-    code.land(exits);
-  }
-  code.land(code.functionExits);
-  code.add(StepReturn, func);
-  func->record->code = std::move(steps);
-}
-
-// The statements from `first` on, up to `stop` or the end of their list.
-void VorbicScript::compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code) {
-  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) compileStatement(p, code);
-}
-
-void VorbicScript::compileStatement(VorbicSyntaxNode* p, CodeBuilder& code) {
-  switch (p->type) {
-    case VorbicAssignment:
-      code.add(StepAssign, p);
-      return;
-    case VorbicCall:
-      code.add(StepCall, p);
-      return;
-    case VorbicCondition:
-      compileBranch(p, code);
-      return;
-    case VorbicLoop:
-      compileLoop(p, code);
-      return;
-    case VorbicScope:
-      code.add(StepCheck, p);
-      compileSequence(p->sentences.front(), nullptr, code);
-      return;
-    case VorbicSelect: {
-      std::vector<size_t> exits;
-      std::vector<size_t>* const outer = code.selectExits;
-      code.selectExits = &exits;
-      code.add(StepCheck, p);
-      compileSequence(p->sentences.front(), nullptr, code);
-      code.selectExits = outer;
-      code.land(exits);
-      return;
-    }
-    case VorbicExit:
-      compileExit(p, code);
-      return;
-    case VorbicFunction:
-    case VorbicVar:
-      code.add(StepCheck, p);
-      return;
-    default:
-      code.add(StepUnknown, p);
-  }
-}
-
-// The branch's step asks again whether to stop before the body it takes.
-void VorbicScript::compileBranch(VorbicSyntaxNode* p, CodeBuilder& code) {
-  const size_t branch = code.add(StepBranch, p, p->conditionFalse != nullptr);
-  compileSequence(p->conditionTrue->sentences.front(), nullptr, code);
-  if (!p->conditionFalse) {
-    code.steps[branch].target = code.here();
-    return;
-  }
-  const size_t skip = code.add(StepJump, p);
-  code.steps[branch].target = code.here();
-  compileSequence(p->conditionFalse->sentences.front(), nullptr, code);
-  code.steps[skip].target = code.here();
-}
-
-// A WHILE-form loop runs while its condition holds, an UNTIL-form loop until
-// it does; a counting loop's last statement is its increment, which its test
-// step runs, and an exit skips.
-void VorbicScript::compileLoop(VorbicSyntaxNode* p, CodeBuilder& code) {
-  const bool counting = p->operation == TokenFOR;
-  const bool runWhile = counting || p->conditionTrue != nullptr;
-  VorbicSyntaxNode* body = runWhile ? p->conditionTrue : p->conditionFalse;
-  if (!body) {
-    code.add(StepCheck, p);
-    return;
-  }
-  const size_t enter = code.add(StepLoopEnter, p, runWhile);
-  const int32_t bodyStart = code.here();
-  std::vector<size_t> exits;
-  std::vector<size_t>* const outer = code.loopExits;
-  code.loopExits = &exits;
-  VorbicSyntaxNode* increment = counting ? body->sentences.back() : nullptr;
-  compileSequence(body->sentences.front(), increment, code);
-  const size_t again = code.add(counting ? StepCountAgain : StepLoopAgain, p, runWhile);
-  code.steps[again].target = bodyStart;
-  code.steps[again].other = increment;
-  code.loopExits = outer;
-  code.land(exits);
-  code.steps[enter].target = code.here();
-}
-
-void VorbicScript::compileExit(VorbicSyntaxNode* p, CodeBuilder& code) {
-  std::vector<size_t>* exits;
-  switch (p->operation) {
-    case TokenSELECT:
-      exits = code.selectExits;  // made only as the last statement of a CASE
-      break;
-    case TokenFOR:
-    case TokenDO:
-      exits = code.loopExits;
-      break;
-    case TokenFUNCTION:
-      exits = &code.functionExits;
-      break;
-    default:
-      code.add(StepCheck, p);
-      return;
-  }
-  exits->push_back(code.add(StepExit, p));
-}
-
-// ================================================================ running code
-
-void VorbicScript::runCode(const VorbicStep* code) {
-  const VorbicStep* step = code;
-  for (;;) {
-    switch (step->kind) {
-      case StepCheck:
-        if (shouldStop()) return;
-        ++step;
-        break;
-      case StepAssign:
-        if (shouldStop()) return;
-        assign(step->node);
-        ++step;
-        break;
-      case StepCall:
-        if (shouldStop()) return;
-        callStatement(step->node);
-        ++step;
-        break;
-      case StepBranch:
-        if (shouldStop()) return;
-        if (isTrue(step->node->expression)) {
-          if (shouldStop()) return;
-          ++step;
-        } else {
-          if (step->flag && shouldStop()) return;
-          step = code + step->target;
-        }
-        break;
-      case StepJump:
-        step = code + step->target;
-        break;
-      case StepExit:
-        if (shouldStop()) return;
-        step = code + step->target;
-        break;
-      case StepLoopEnter:
-        if (shouldStop()) return;
-        if (isTrue(step->node->expression) != step->flag) {
-          step = code + step->target;
-        } else {
-          if (shouldStop()) return;
-          ++step;
-        }
-        break;
-      case StepCountAgain:
-        if (shouldStop()) return;
-        assign(step->other);
-        [[fallthrough]];
-      case StepLoopAgain:
-        if (isTrue(step->node->expression) == step->flag) {
-          if (shouldStop()) return;
-          step = code + step->target;
-        } else {
-          ++step;
-        }
-        break;
-      case StepUnknown:
-        if (shouldStop()) return;
-        unknownStatement(step->node);
-      default:
-        return;
-    }
-  }
-}
-
-void VorbicScript::unknownStatement(const VorbicSyntaxNode* p) {
-  throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
-}
-
 // ================================================================ evaluation
 
 namespace {
@@ -2517,20 +2279,453 @@ bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
 // Finds a variable on its first use and keeps where it is: the tables no
 // longer change once the function has been parsed.
 VorbicVariable& VorbicScript::resolveVariable(VorbicSyntaxNode* p) {
-  VorbicSyntaxNode* f = p->function;
-  const std::string& name = *p->name;
+  if (!findVariable(p)) {
+    const VorbicSyntaxNode* f = p->function;
+    throw VorbicRuntimeException("variable not found", *p->name, f ? *f->name : *p->name, f ? f->line : p->line);
+  }
+  return getRuntimeVar(p);
+}
+
+// Resolves the variable that `p` names, if there is one.
+bool VorbicScript::findVariable(VorbicSyntaxNode* p) {
+  if (p->slot != unresolvedSlot) return true;
+  const VorbicSyntaxNode* f = p->function;
   if (f) {
-    auto local = f->record->localVariables.find(name);
+    auto local = f->record->localVariables.find(*p->name);
     if (local != f->record->localVariables.end()) {
       p->slot = local->second->index;
-      return runtimeStack[frameBase + p->slot];
+      return true;
     }
   }
-  auto global = globals.find(name);
-  if (global == globals.end()) {
-    throw VorbicRuntimeException("variable not found", name, f ? *f->name : name, f ? f->line : p->line);
-  }
+  auto global = globals.find(*p->name);
+  if (global == globals.end()) return false;
   p->slot = globalSlot;
   p->value = global->second;
-  return *p->value;
+  return true;
 }
+
+// ================================================================ compiler
+
+// A function's statements become steps on its first call, once its body is
+// whole. Each step that begins a statement, a branch's body or a pass of a
+// loop asks first whether the script must stop, as many times as the
+// statements it stands for; stopping leaves the function, as EXIT FUNCTION
+// does, and the next statement of the caller stops in turn. An exit jumps:
+// EXIT FOR and EXIT DO to the end of the innermost loop, or outside any loop
+// to the next statement of the function's body; EXIT FUNCTION to the end.
+//
+// An assignment or a test whose expression is one operation without calls
+// reads its operands and writes its variable where they were found when
+// compiled, with code chosen for the operator and for where each one is; as
+// on the native path, two integers are combined there, and anything else is
+// evaluated in full.
+
+namespace {
+
+// What a step that tests a condition does before and after the test.
+enum TestForm { BranchForm, BranchElseForm, LoopEnterForm, LoopAgainForm, UntilEnterForm, UntilAgainForm };
+
+}  // namespace
+
+struct VorbicScript::CodeBuilder {
+  explicit CodeBuilder(std::vector<VorbicStep>& steps) : steps(steps) {}
+
+  size_t add(VorbicStepCode run, VorbicSyntaxNode* node) {
+    steps.push_back({run, nullptr, 0, node, {}, {}, {}});
+    return steps.size() - 1;
+  }
+  int32_t here() const { return static_cast<int32_t>(steps.size()); }
+  void land(const std::vector<size_t>& jumps) {
+    for (size_t jump : jumps) steps[jump].target = here();
+  }
+
+  std::vector<VorbicStep>& steps;
+  std::vector<size_t>* loopExits = nullptr;  // of the innermost loop, or of the body's statement
+  std::vector<size_t>* selectExits = nullptr;
+  std::vector<size_t> functionExits;
+};
+
+// The code is kept only once whole: an allocation that fails part-way leaves
+// the function to be compiled again on its next call.
+void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
+  std::vector<VorbicStep> steps;
+  CodeBuilder code(steps);
+  for (VorbicSyntaxNode* sentence : func->sentences) {
+    std::vector<size_t> exits;
+    code.loopExits = &exits;
+    compileStatement(sentence, code);
+    code.land(exits);
+  }
+  code.land(code.functionExits);
+  code.add(&stepReturn, func);
+  for (VorbicStep& step : steps) step.jump = steps.data() + step.target;
+  func->record->code = std::move(steps);  // the steps stay where they are
+}
+
+// The statements from `first` on, up to `stop` or the end of their list.
+void VorbicScript::compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code) {
+  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) compileStatement(p, code);
+}
+
+void VorbicScript::compileStatement(VorbicSyntaxNode* p, CodeBuilder& code) {
+  switch (p->type) {
+    case VorbicAssignment:
+      compileAssignment(p, code);
+      return;
+    case VorbicCall:
+      code.add(&stepCall, p);
+      return;
+    case VorbicCondition:
+      compileBranch(p, code);
+      return;
+    case VorbicLoop:
+      compileLoop(p, code);
+      return;
+    case VorbicScope:
+      code.add(&stepCheck, p);
+      compileSequence(p->sentences.front(), nullptr, code);
+      return;
+    case VorbicSelect: {
+      std::vector<size_t> exits;
+      std::vector<size_t>* const outer = code.selectExits;
+      code.selectExits = &exits;
+      code.add(&stepCheck, p);
+      compileSequence(p->sentences.front(), nullptr, code);
+      code.selectExits = outer;
+      code.land(exits);
+      return;
+    }
+    case VorbicExit:
+      compileExit(p, code);
+      return;
+    case VorbicFunction:
+    case VorbicVar:
+      code.add(&stepCheck, p);
+      return;
+    default:
+      code.add(&stepUnknown, p);
+  }
+}
+
+void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
+  VorbicStep& step = code.steps[code.add(&stepAssign, p)];
+  VorbicSyntaxNode* expression = p->expression;
+  int leftPlace;
+  int rightPlace;
+  if (!findVariable(p) || !operationOperands(expression, step, leftPlace, rightPlace)) return;
+  const int toPlace = p->slot >= 0 ? FrameOperand : StoredOperand;
+  step.to.slot = p->slot;
+  step.to.value = p->value;
+  if (VorbicStepCode run = assignOperationCode(expression->operation, leftPlace, rightPlace, toPlace)) step.run = run;
+}
+
+// The branch's step asks again whether to stop before the body it takes.
+void VorbicScript::compileBranch(VorbicSyntaxNode* p, CodeBuilder& code) {
+  const size_t branch = addTest(p->conditionFalse ? BranchElseForm : BranchForm, p, code);
+  compileSequence(p->conditionTrue->sentences.front(), nullptr, code);
+  if (!p->conditionFalse) {
+    code.steps[branch].target = code.here();
+    return;
+  }
+  const size_t skip = code.add(&stepJump, p);
+  code.steps[branch].target = code.here();
+  compileSequence(p->conditionFalse->sentences.front(), nullptr, code);
+  code.steps[skip].target = code.here();
+}
+
+// A WHILE-form loop runs while its condition holds, an UNTIL-form loop until
+// it does; a counting loop's last statement is its increment, which an exit skips.
+void VorbicScript::compileLoop(VorbicSyntaxNode* p, CodeBuilder& code) {
+  const bool counting = p->operation == TokenFOR;
+  const bool runWhile = counting || p->conditionTrue != nullptr;
+  VorbicSyntaxNode* body = runWhile ? p->conditionTrue : p->conditionFalse;
+  if (!body) {
+    code.add(&stepCheck, p);
+    return;
+  }
+  const size_t enter = addTest(runWhile ? LoopEnterForm : UntilEnterForm, p, code);
+  const int32_t bodyStart = code.here();
+  std::vector<size_t> exits;
+  std::vector<size_t>* const outer = code.loopExits;
+  code.loopExits = &exits;
+  VorbicSyntaxNode* increment = counting ? body->sentences.back() : nullptr;
+  compileSequence(body->sentences.front(), increment, code);
+  if (increment) compileAssignment(increment, code);
+  code.steps[addTest(runWhile ? LoopAgainForm : UntilAgainForm, p, code)].target = bodyStart;
+  code.loopExits = outer;
+  code.land(exits);
+  code.steps[enter].target = code.here();
+}
+
+void VorbicScript::compileExit(VorbicSyntaxNode* p, CodeBuilder& code) {
+  std::vector<size_t>* exits;
+  switch (p->operation) {
+    case TokenSELECT:
+      exits = code.selectExits;  // made only as the last statement of a CASE
+      break;
+    case TokenFOR:
+    case TokenDO:
+      exits = code.loopExits;
+      break;
+    case TokenFUNCTION:
+      exits = &code.functionExits;
+      break;
+    default:
+      code.add(&stepCheck, p);
+      return;
+  }
+  exits->push_back(code.add(&stepExit, p));
+}
+
+// A step of the form that tests the condition of `p`.
+size_t VorbicScript::addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code) {
+  static constexpr VorbicStepCode anyTest[] = {&stepTest<BranchForm>,    &stepTest<BranchElseForm>,
+                                               &stepTest<LoopEnterForm>, &stepTest<LoopAgainForm>,
+                                               &stepTest<UntilEnterForm>, &stepTest<UntilAgainForm>};
+  const size_t index = code.add(anyTest[form], p);
+  VorbicStep& step = code.steps[index];
+  int leftPlace;
+  int rightPlace;
+  if (!operationOperands(p->expression, step, leftPlace, rightPlace)) return index;
+  const int operation = p->expression->operation;
+  VorbicStepCode run = nullptr;
+  switch (form) {
+    case BranchForm:
+      run = compareCode<BranchForm>(operation, leftPlace, rightPlace);
+      break;
+    case BranchElseForm:
+      run = compareCode<BranchElseForm>(operation, leftPlace, rightPlace);
+      break;
+    case LoopEnterForm:
+      run = compareCode<LoopEnterForm>(operation, leftPlace, rightPlace);
+      break;
+    case LoopAgainForm:
+      run = compareCode<LoopAgainForm>(operation, leftPlace, rightPlace);
+      break;
+    default:
+      break;
+  }
+  if (run) step.run = run;
+  return index;
+}
+
+// Whether `operation` is one operation without calls whose operands the
+// step can read directly; if so, where they are.
+bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace) {
+  if (operation->type != VorbicEval || !operation->callFree || !operation->left || !operation->right) return false;
+  leftPlace = operandPlace(operation->left, step.left);
+  rightPlace = operandPlace(operation->right, step.right);
+  return leftPlace != UnresolvedOperand && rightPlace != UnresolvedOperand;
+}
+
+// Resolves a variable now, as its first use would: the tables no longer change.
+int VorbicScript::operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) {
+  switch (p->type) {
+    case VorbicConst:
+      operand.value = p->value;
+      return StoredOperand;
+    case VorbicVar:
+      if (!findVariable(p)) return UnresolvedOperand;
+      operand.slot = p->slot;
+      operand.value = p->value;
+      return p->slot >= 0 ? FrameOperand : StoredOperand;
+    case VorbicEval:
+      operand.node = p;
+      return OtherOperand;
+    default:
+      return UnresolvedOperand;
+  }
+}
+
+// ================================================================ steps
+
+void VorbicScript::runCode(const VorbicStep* code) {
+  for (const VorbicStep* step = code; step; step = step->run(*this, step)) {
+  }
+}
+
+template <int place>
+[[gnu::always_inline]] inline bool VorbicScript::stepOperand(const VorbicStepOperand& operand, int& out) {
+  if constexpr (place == FrameOperand) {
+    const VorbicVariable& leaf = runtimeStack[frameBase + operand.slot];
+    out = leaf.integerValue;
+    return leaf.type == TypeInteger;
+  } else if constexpr (place == StoredOperand) {
+    out = operand.value->integerValue;
+    return operand.value->type == TypeInteger;
+  } else {
+    return operand.node->native(*this, operand.node, out);
+  }
+}
+
+template <int place>
+[[gnu::always_inline]] inline VorbicVariable& VorbicScript::stepTarget(const VorbicStepOperand& operand) {
+  if constexpr (place == FrameOperand) {
+    return runtimeStack[frameBase + operand.slot];
+  } else {
+    return *operand.value;
+  }
+}
+
+const VorbicStep* VorbicScript::stepCheck(VorbicScript& script, const VorbicStep* step) {
+  return script.shouldStop() ? nullptr : step + 1;
+}
+
+const VorbicStep* VorbicScript::stepAssign(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  script.assign(step->node);
+  return step + 1;
+}
+
+template <int operation, int leftPlace, int rightPlace, int toPlace>
+const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  int l;
+  int r;
+  int result;
+  if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r) &&
+      integerResult(operation, step->node->expression, l, r, result)) {
+    script.stepTarget<toPlace>(step->to).setInteger(result);
+  } else {
+    script.assignValue(step->node);
+  }
+  return step + 1;
+}
+
+template <int operation>
+VorbicStepCode VorbicScript::assignOperationAt(int leftPlace, int rightPlace, int toPlace) {
+#define VORBIC_ASSIGN(to)                                                           \
+  {{&stepAssignOperation<operation, FrameOperand, FrameOperand, to>,                \
+    &stepAssignOperation<operation, FrameOperand, StoredOperand, to>,               \
+    &stepAssignOperation<operation, FrameOperand, OtherOperand, to>},               \
+   {&stepAssignOperation<operation, StoredOperand, FrameOperand, to>,               \
+    &stepAssignOperation<operation, StoredOperand, StoredOperand, to>,              \
+    &stepAssignOperation<operation, StoredOperand, OtherOperand, to>},              \
+   {&stepAssignOperation<operation, OtherOperand, FrameOperand, to>,                \
+    &stepAssignOperation<operation, OtherOperand, StoredOperand, to>,               \
+    &stepAssignOperation<operation, OtherOperand, OtherOperand, to>}}
+  static constexpr VorbicStepCode byPlaces[2][3][3] = {VORBIC_ASSIGN(FrameOperand), VORBIC_ASSIGN(StoredOperand)};
+#undef VORBIC_ASSIGN
+  return byPlaces[toPlace][leftPlace][rightPlace];
+}
+
+// Null for the codes without an operation.
+VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace) {
+  switch (operation) {
+#define VORBIC_ASSIGN(code) \
+  case code:                \
+    return assignOperationAt<code>(leftPlace, rightPlace, toPlace);
+    VORBIC_ASSIGN(TokenAdd)
+    VORBIC_ASSIGN(TokenSub)
+    VORBIC_ASSIGN(TokenMul)
+    VORBIC_ASSIGN(TokenDiv)
+    VORBIC_ASSIGN(TokenMOD)
+    VORBIC_ASSIGN(TokenEqual)
+    VORBIC_ASSIGN(TokenNotEqual)
+    VORBIC_ASSIGN(TokenLess)
+    VORBIC_ASSIGN(TokenLessOrEqual)
+    VORBIC_ASSIGN(TokenLarger)
+    VORBIC_ASSIGN(TokenLargerOrEqual)
+    VORBIC_ASSIGN(TokenNOT)
+    VORBIC_ASSIGN(TokenAND)
+    VORBIC_ASSIGN(TokenOR)
+    VORBIC_ASSIGN(TokenXOR)
+#undef VORBIC_ASSIGN
+    default:
+      return nullptr;
+  }
+}
+
+const VorbicStep* VorbicScript::stepCall(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  script.callStatement(step->node);
+  return step + 1;
+}
+
+namespace {
+constexpr bool checksBeforeTest(int form) { return form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm; }
+}  // namespace
+
+template <int form>
+const VorbicStep* VorbicScript::stepTest(VorbicScript& script, const VorbicStep* step) {
+  if (checksBeforeTest(form) && script.shouldStop()) return nullptr;
+  return afterTest<form>(script, step, script.isTrue(step->node->expression));
+}
+
+template <int operation, int leftPlace, int rightPlace, int form>
+const VorbicStep* VorbicScript::stepCompare(VorbicScript& script, const VorbicStep* step) {
+  if (checksBeforeTest(form) && script.shouldStop()) return nullptr;
+  int l;
+  int r;
+  bool holds;
+  if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r)) {
+    holds = compare(operation, l, r);
+  } else {
+    holds = script.valueIsTrue(step->node->expression);
+  }
+  return afterTest<form>(script, step, holds);
+}
+
+template <int operation, int form>
+VorbicStepCode VorbicScript::compareAt(int leftPlace, int rightPlace) {
+  static constexpr VorbicStepCode byPlaces[3][3] = {
+      {&stepCompare<operation, FrameOperand, FrameOperand, form>, &stepCompare<operation, FrameOperand, StoredOperand, form>,
+       &stepCompare<operation, FrameOperand, OtherOperand, form>},
+      {&stepCompare<operation, StoredOperand, FrameOperand, form>,
+       &stepCompare<operation, StoredOperand, StoredOperand, form>,
+       &stepCompare<operation, StoredOperand, OtherOperand, form>},
+      {&stepCompare<operation, OtherOperand, FrameOperand, form>, &stepCompare<operation, OtherOperand, StoredOperand, form>,
+       &stepCompare<operation, OtherOperand, OtherOperand, form>},
+  };
+  return byPlaces[leftPlace][rightPlace];
+}
+
+// Null but for the comparisons.
+template <int form>
+VorbicStepCode VorbicScript::compareCode(int operation, int leftPlace, int rightPlace) {
+  switch (operation) {
+    case TokenEqual:
+      return compareAt<TokenEqual, form>(leftPlace, rightPlace);
+    case TokenNotEqual:
+      return compareAt<TokenNotEqual, form>(leftPlace, rightPlace);
+    case TokenLess:
+      return compareAt<TokenLess, form>(leftPlace, rightPlace);
+    case TokenLessOrEqual:
+      return compareAt<TokenLessOrEqual, form>(leftPlace, rightPlace);
+    case TokenLarger:
+      return compareAt<TokenLarger, form>(leftPlace, rightPlace);
+    case TokenLargerOrEqual:
+      return compareAt<TokenLargerOrEqual, form>(leftPlace, rightPlace);
+    default:
+      return nullptr;
+  }
+}
+
+// Where the test goes on to: into the body, asking first whether to stop, or
+// past it.
+template <int form>
+[[gnu::always_inline]] inline const VorbicStep* VorbicScript::afterTest(VorbicScript& script, const VorbicStep* step,
+                                                                        bool holds) {
+  const bool enters = form == UntilEnterForm || form == UntilAgainForm ? !holds : holds;
+  if (enters || form == BranchElseForm) {
+    if (script.shouldStop()) return nullptr;
+  }
+  const bool atJump = form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm
+                          ? !enters
+                          : enters;
+  return atJump ? step->jump : step + 1;
+}
+
+const VorbicStep* VorbicScript::stepJump(VorbicScript&, const VorbicStep* step) { return step->jump; }
+
+const VorbicStep* VorbicScript::stepExit(VorbicScript& script, const VorbicStep* step) {
+  return script.shouldStop() ? nullptr : step->jump;
+}
+
+const VorbicStep* VorbicScript::stepUnknown(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  const VorbicSyntaxNode* p = step->node;
+  throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
+}
+
+const VorbicStep* VorbicScript::stepReturn(VorbicScript&, const VorbicStep*) { return nullptr; }

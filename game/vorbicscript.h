@@ -238,13 +238,27 @@ class VorbicNodeList {
 
 // One step of a function's code, see `compileFunction`: the statements of a
 // function become a flat list of steps, which `runCode` runs in one loop, with
-// blocks, branches and loop exits turned into jumps to other steps.
+// blocks, branches and loop exits turned into jumps to other steps. Each step
+// runs code of its own, chosen for it when it is compiled, and says which
+// step comes next.
+struct VorbicStep;
+using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicStep* step);
+
+// Where a step finds an operand or puts a result, resolved when it is compiled.
+struct VorbicStepOperand {
+  int32_t slot = 0;                  // in the running frame
+  VorbicVariable* value = nullptr;   // a global or a constant
+  VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
+};
+
 struct VorbicStep {
-  uint8_t kind;
-  bool flag;                // of a branch, that it has an ELSE; of a loop's test, that it runs while the condition holds
-  int32_t target;           // the step that a jump, an exit or a failed test goes to
+  VorbicStepCode run;
+  const VorbicStep* jump;   // where a jump, an exit or a failed test goes
+  int32_t target;           // the index of `jump`, while the code is being made
   VorbicSyntaxNode* node;   // the statement, or the loop whose test the step runs
-  VorbicSyntaxNode* other;  // of a counting loop's last step, the increment
+  VorbicStepOperand left;   // the operands of the statement's operation and its
+  VorbicStepOperand right;  // result's variable, for the steps that read them
+  VorbicStepOperand to;     // directly
 };
 
 using VorbicVariableTable = std::map<std::string, VorbicVariable*>;
@@ -506,12 +520,45 @@ class VorbicScript {
 
   // compiler
   struct CodeBuilder;
-  static void compileFunction(VorbicSyntaxNode* func);
-  static void compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code);
-  static void compileStatement(VorbicSyntaxNode* p, CodeBuilder& code);
-  static void compileBranch(VorbicSyntaxNode* p, CodeBuilder& code);
-  static void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
-  static void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileFunction(VorbicSyntaxNode* func);
+  void compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code);
+  void compileStatement(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileBranch(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
+  size_t addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code);
+  bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
+  int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
+  bool findVariable(VorbicSyntaxNode* p);
+
+  // the steps
+  template <int place>
+  bool stepOperand(const VorbicStepOperand& operand, int& out);
+  template <int place>
+  VorbicVariable& stepTarget(const VorbicStepOperand& operand);
+  static const VorbicStep* stepCheck(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepAssign(VorbicScript& script, const VorbicStep* step);
+  template <int operation, int leftPlace, int rightPlace, int toPlace>
+  static const VorbicStep* stepAssignOperation(VorbicScript& script, const VorbicStep* step);
+  static VorbicStepCode assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace);
+  template <int operation>
+  static VorbicStepCode assignOperationAt(int leftPlace, int rightPlace, int toPlace);
+  static const VorbicStep* stepCall(VorbicScript& script, const VorbicStep* step);
+  template <int form>
+  static const VorbicStep* stepTest(VorbicScript& script, const VorbicStep* step);
+  template <int operation, int leftPlace, int rightPlace, int form>
+  static const VorbicStep* stepCompare(VorbicScript& script, const VorbicStep* step);
+  template <int form>
+  static VorbicStepCode compareCode(int operation, int leftPlace, int rightPlace);
+  template <int operation, int form>
+  static VorbicStepCode compareAt(int leftPlace, int rightPlace);
+  template <int form>
+  static const VorbicStep* afterTest(VorbicScript& script, const VorbicStep* step, bool holds);
+  static const VorbicStep* stepJump(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepExit(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepUnknown(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepReturn(VorbicScript& script, const VorbicStep* step);
 
   // interpreter
   void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
@@ -521,7 +568,6 @@ class VorbicScript {
   void assign(VorbicSyntaxNode* p);
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
-  [[noreturn]] static void unknownStatement(const VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
   [[noreturn]] static void recursionTooDeep(const std::string& name);
