@@ -1731,8 +1731,11 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
 // Calls `func` with the top `paraCount` values of the stack as its arguments;
 // its value goes to `result`, and the stack is then cut to `keep` values, so
 // that a call's frame and its arguments go at once.
-void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result,
-                              size_t keep) {
+// Inlined into the call of a script function, so that a script call takes
+// fewer native calls, which deep recursion makes costly: beyond a few dozen
+// nested native calls, the processor no longer foresees where each returns.
+[[gnu::always_inline]] inline void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
+                                                            int paraCount, VorbicVariable& result, size_t keep) {
   if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
   if (func->type == VorbicExternal) {
     invokeHost(func, paraCount, result, keep);
@@ -1775,7 +1778,8 @@ void VorbicScript::recursionTooDeep(const std::string& name) {
   throw VorbicRuntimeException("Recursion too deep", name, name, 0);
 }
 
-void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
+// Inlined too, into the evaluation of a value and the steps that call.
+[[gnu::always_inline]] inline void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   // Arguments go straight onto the stack: frames are reached from their base,
   // so values above the running frame do not disturb its variables.
   const size_t base = runtimeStack.size();
@@ -1818,7 +1822,7 @@ void VorbicScript::callStatement(VorbicSyntaxNode* p) {
   }
 }
 
-void VorbicScript::assignValue(VorbicSyntaxNode* p) {
+[[gnu::always_inline]] inline void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   VorbicVariable value;
   evaluateNode(p->expression, value);
   copyValue(getRuntimeVar(p), std::move(value));
@@ -2062,7 +2066,7 @@ void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
   evaluateNode(p, out);
 }
 
-void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
+[[gnu::always_inline]] inline void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
   switch (p->type) {
     case VorbicVar:
       copyValue(out, getRuntimeVar(p));
@@ -2408,8 +2412,8 @@ void VorbicScript::compileStatement(VorbicSyntaxNode* p, CodeBuilder& code) {
 }
 
 void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
-  VorbicStep& step = code.steps[code.add(&stepAssign, p)];
   VorbicSyntaxNode* expression = p->expression;
+  VorbicStep& step = code.steps[code.add(expression->callFree ? &stepAssign : &stepAssignValue, p)];
   int leftPlace;
   int rightPlace;
   if (!findVariable(p) || !operationOperands(expression, step, leftPlace, rightPlace)) return;
@@ -2577,6 +2581,16 @@ const VorbicStep* VorbicScript::stepAssign(VorbicScript& script, const VorbicSte
   return step + 1;
 }
 
+// An assignment of an expression with calls, which has no native path.
+const VorbicStep* VorbicScript::stepAssignValue(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  script.assignValue(step->node);
+  return step + 1;
+}
+
+// The general path of the steps that assign natively, kept out of their code.
+void VorbicScript::assignInFull(VorbicSyntaxNode* p) { assignValue(p); }
+
 template <int operation, int leftPlace, int rightPlace, int toPlace>
 const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const VorbicStep* step) {
   if (script.shouldStop()) return nullptr;
@@ -2587,7 +2601,7 @@ const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const 
       integerResult(operation, step->node->expression, l, r, result)) {
     script.stepTarget<toPlace>(step->to).setInteger(result);
   } else {
-    script.assignValue(step->node);
+    script.assignInFull(step->node);
   }
   return step + 1;
 }

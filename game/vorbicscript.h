@@ -539,6 +539,8 @@ class VorbicScript {
   VorbicVariable& stepTarget(const VorbicStepOperand& operand);
   static const VorbicStep* stepCheck(VorbicScript& script, const VorbicStep* step);
   static const VorbicStep* stepAssign(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepAssignValue(VorbicScript& script, const VorbicStep* step);
+  void assignInFull(VorbicSyntaxNode* p);
   template <int operation, int leftPlace, int rightPlace, int toPlace>
   static const VorbicStep* stepAssignOperation(VorbicScript& script, const VorbicStep* step);
   static VorbicStepCode assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace);
