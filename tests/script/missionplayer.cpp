@@ -417,6 +417,51 @@ void playToTheEnd(PlayedGame& game, MissionPlayer& player) {
   EXPECT_EQ(game.waitForExit(framesIn(std::chrono::seconds(60))), 0);
 }
 
+void playASession(PlayedGame& game, std::set<int> backdrop) {
+  const Frames second = framesPerSecond;
+  ASSERT_TRUE(game.waitForOutput("Title card\n", missionBound)) << game.output();
+  game.wait(2 * second);
+  game.click();
+  ASSERT_TRUE(game.waitForOutput("The mission begins\n", 4 * second)) << game.output();
+  // Each line of the briefing closed once it can be, after half a second.
+  for (int line = 0; line < 2; ++line) {
+    game.wait(second + second / 2);
+    game.click();
+  }
+  ASSERT_TRUE(game.waitForOutput("Practice: aim, fire and reload\n", missionBound)) << game.output();
+  game.moveMouse(600, 200);
+  game.click();
+  game.tapKey("r");
+  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
+  MissionPlayer player(game, std::move(backdrop));
+  player.fightWith("2");
+  ASSERT_TRUE(player.playUntil("Encounter 1 won\n", missionBound)) << game.output();
+  for (const char* weapon : {"1", "2", "3", "4"}) {
+    game.tapKey(weapon);
+    game.moveMouse(700, 300);
+    game.click();
+    game.wait(second / 2);
+  }
+  game.tapKey("1");
+  game.mouseDown();
+  game.wait(second);
+  game.mouseUp();
+  game.tapKey("r");
+  ASSERT_TRUE(player.playUntil("Encounter 2 begins\n", missionBound)) << game.output();
+  // On east into the raiders' fire without a shot, over what is in the way,
+  // until the hero falls.
+  const Frames until = game.now() + 180 * second;
+  while (game.output().find("restarts\n") == std::string::npos && game.now() < until && !game.hasEnded()) {
+    game.keyDown("d");
+    game.tapKey("w");
+    game.wait(second / 2);
+    game.keyUp("d");
+    game.wait(second / 2);
+  }
+  ASSERT_NE(game.output().find("restarts\n"), std::string::npos) << game.output();
+  game.wait(3 * second);
+}
+
 void expectTheOpening(const std::string& output) {
   EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Title card\n", "The mission begins\n",
                                       "Cut-scene\n", "Control handed back\n", "Practice: aim, fire and reload\n",

@@ -89,6 +89,12 @@ void playOpening(PlayedGame& game);
 // and the player goes on. Pictures of a fight, the ending and the result.
 void playToTheEnd(PlayedGame& game, MissionPlayer& player);
 
+// A session of the demo that touches every control: the opening with its
+// cut-scene and the robot's speech closed by fire, the walk through the first
+// encounter's trigger and the fight won, every weapon key with shots, a
+// burst and a reload, and a fall in the second encounter and its restart.
+void playASession(PlayedGame& game, std::set<int> backdrop);
+
 // The script printed the lines of the opening, or of the whole mission, in
 // their order, and no script fault.
 void expectTheOpening(const std::string& output);

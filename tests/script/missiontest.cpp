@@ -72,52 +72,15 @@ TEST(DemoMission, APlayerWithKeyboardAndMouseFightsThroughToTheEnd) {
   keepTheOutput(recording, process);
 }
 
-// A session to record (ZENDRIK_RECORD, with tools/record.sh): the opening
-// with its cut-scene, the robot's speech closed by fire, the walk through
-// the first encounter's trigger, a fall and the restart, the fight won,
-// every weapon key with shots, a burst and a reload, and the close button.
+// A session to record (ZENDRIK_RECORD, with tools/record.sh), ended with the
+// window's close button.
 TEST(DemoMission, DISABLED_ASessionToRecord) {
   const std::optional<std::string> recording = recordingAsked();
   ScopedContentDir content(ScopedContentDir::DemoContent);
   GameProcess process(content.path(), recordedIf(recording));
   ASSERT_TRUE(process.waitForWindow());
   WindowGame game(process);
-  const Frames second = framesIn(std::chrono::seconds(1));
-  ASSERT_TRUE(game.waitForOutput("Title card\n", missionBound)) << game.output();
-  game.wait(2 * second);
-  game.click();
-  ASSERT_TRUE(game.waitForOutput("The mission begins\n", 4 * second)) << game.output();
-  // Each line of the briefing closed once it can be, after half a second.
-  for (int line = 0; line < 2; ++line) {
-    game.wait(second + second / 2);
-    game.click();
-  }
-  ASSERT_TRUE(game.waitForOutput("Practice: aim, fire and reload\n", missionBound)) << game.output();
-  game.moveMouse(600, 200);
-  game.click();
-  game.tapKey("r");
-  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
-  MissionPlayer player(game, fightBackdrop(content.path()));
-  player.fightWith("2");
-  ASSERT_TRUE(player.playUntil("Encounter 1 begins\n", missionBound)) << game.output();
-  // On into the scout's fire, and there the hero stands until he falls.
-  game.keyDown("d");
-  game.wait(second);
-  game.keyUp("d");
-  ASSERT_TRUE(game.waitForOutput("restarts\n", 180 * second)) << game.output();
-  ASSERT_TRUE(player.playUntil("Encounter 1 won\n", missionBound)) << game.output();
-  for (const char* weapon : {"1", "2", "3", "4"}) {
-    game.tapKey(weapon);
-    game.moveMouse(700, 300);
-    game.click();
-    game.wait(second / 2);
-  }
-  game.tapKey("1");
-  game.mouseDown();
-  game.wait(second);
-  game.mouseUp();
-  game.tapKey("r");
-  game.wait(2 * second);
+  ASSERT_NO_FATAL_FAILURE(playASession(game, fightBackdrop(content.path())));
   process.pressCloseButton();
   ASSERT_EQ(process.waitForExit(), 0) << game.output();
   expectNoScriptFaults(game.output());
