@@ -11,6 +11,7 @@
 #include "player.h"
 #include "presentbox.h"
 #include "realbody.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -151,8 +152,9 @@ void BlockSystem::initialize(int mapw, int maph) {
   teams.clear();
   iterating = false;
   if (!fitsTheLibrary(mapw, maph)) {
-    std::printf("A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing\n",
-                mapw, maph);
+    report(OutputLine,
+           "A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing", mapw,
+           maph);
     return;
   }
   cols = mapw / blockWidth + spareBlocks;
@@ -162,7 +164,7 @@ void BlockSystem::initialize(int mapw, int maph) {
   if (blockMap != nullptr)
     clear_to_color(blockMap, 0);
   else
-    std::printf("No memory for a collision map of %d x %d pixels: lines of fire will meet nothing\n", mapw, maph);
+    report(OutputLine, "No memory for a collision map of %d x %d pixels: lines of fire will meet nothing", mapw, maph);
 }
 
 // Indexes are unsigned on purpose: a rectangle starting 200 pixels or more
@@ -228,7 +230,7 @@ void BlockSystem::addObject(Object* o) {
 bool BlockSystem::mayChange(Object* o, const char* refusal) {
   if (!o->isCollidable()) return false;
   if (iterating) {
-    allegro_message("%s", refusal);
+    report(MessageBox, "%s", refusal);
     return false;
   }
   return true;

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "bitmapcache.h"
-#include "game.h"
+#include "mapsystem.h"
 #include "player.h"
+#include "reporter.h"
+#include "screen.h"
+#include "soundsystem.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -52,21 +56,21 @@ void InfoBar::initialize() {
   for (const auto& p : pictureFiles) *p.image = pictures.load(p.file);
   for (BITMAP* image : {back, defend, blood, gun, pistol, grenade, bullet}) {
     if (image == nullptr) {
-      allegro_message("Missing gui picture files.");
+      report(MessageBox, "Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not
       // shut the library down under them.
-      Game::getInstance().getSoundSystem().awaitLoading();
+      world.getSounds().awaitLoading();
       std::exit(1);
     }
   }
-  MapSystem& camera = Game::getInstance().getMapSystem();
+  const MapSystem& camera = world.getMap();
   bar = create_bitmap(camera.getClientWidth(), camera.getClientHeight());
   visible = false;
 }
 
 void InfoBar::draw(BITMAP* dest) {
   if (!visible) return;
-  Player* shown = Game::getInstance().getMainPlayer();
+  const Player* shown = world.getMainPlayer();
   Weapon* weapon = shown != nullptr ? shown->getCurrentWeapon() : nullptr;
   if (shown != nullptr) copyValues(*shown, weapon);
   Screen::drawTranslucent(dest, back, 0, 0, backdropAlpha);

@@ -7,6 +7,7 @@ namespace Zendrik {
 
 class Player;
 class Weapon;
+class World;
 
 // Weapon slots and weapon codes; the numbers index a fighter's slots.
 enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade = 3 };
@@ -15,7 +16,8 @@ enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade 
 // the reserve and the clip, and the selected weapon, always of the main player.
 class InfoBar {
  public:
-  InfoBar() = default;
+  // Shows the main player of `world`, which outlives it.
+  explicit InfoBar(const World& world) : world(world) {}
   ~InfoBar();
   InfoBar(const InfoBar&) = delete;
   InfoBar& operator=(const InfoBar&) = delete;
@@ -37,6 +39,7 @@ class InfoBar {
   void drawAmmunition(BITMAP* dest);
   BITMAP* weaponIcon() const;
 
+  const World& world;
   BITMAP* blood = nullptr;
   BITMAP* defend = nullptr;
   BITMAP* gun = nullptr;

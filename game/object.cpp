@@ -6,6 +6,7 @@
 
 #include "bmpfile.h"
 #include "librarytext.h"
+#include "reporter.h"
 
 namespace {
 // Components smaller than this (pixels per frame, or pixels) are snapped to
@@ -184,7 +185,7 @@ bool Object::takeImage(BITMAP* picture, const char* file) {
   if (bitmap != nullptr) destroy_bitmap(bitmap);
   bitmap = picture;
   if (bitmap == nullptr) {
-    allegro_message("Failed to load bitmap %s", printable(file).c_str());
+    report(MessageBox, "Failed to load bitmap %s", printable(file).c_str());
     return false;
   }
   width = bitmap->w;
