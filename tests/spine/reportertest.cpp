@@ -10,13 +10,15 @@ namespace {
 
 using Zendrik::MessageBox;
 using Zendrik::OutputLine;
+using Zendrik::OutputWithoutLineEnd;
 using Zendrik::report;
 
-// Without a sink a line goes to the standard output, with its line end.
-TEST(Reporter, ALineGoesToTheOutputWithItsLineEnd) {
+// Without a sink the output goes to the standard output, a line with its line end.
+TEST(Reporter, OutputGoesToTheStandardOutput) {
   testing::internal::CaptureStdout();
+  report(OutputWithoutLineEnd, "Failed to create video bitmap.");
   report(OutputLine, "sound not found: %s", "gun");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "sound not found: gun\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to create video bitmap.sound not found: gun\n");
 }
 
 TEST(Reporter, ASinkTakesEveryReportInOrderAndBoxesStillCountAsProblems) {

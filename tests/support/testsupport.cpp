@@ -39,7 +39,7 @@ std::string CapturedReports::text(std::optional<Zendrik::ReportDestination> wher
   std::lock_guard<std::mutex> hold(guard);
   std::string shown;
   for (const Report& r : reports)
-    if (!where || r.where == *where) shown += r.text + "\n";
+    if (!where || r.where == *where) shown += r.where == Zendrik::OutputWithoutLineEnd ? r.text : r.text + "\n";
   return shown;
 }
 

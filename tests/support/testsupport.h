@@ -47,8 +47,9 @@ class ScopedVariable {
 };
 
 // Takes what the game reports while it lives, in place of the standard output
-// and the message box: each report as its text and a line end, in order. The
-// script thread reports too, so reading is guarded.
+// and the message box: each report as its text, in order, and a line end after
+// each but output that has none. The script thread reports too, so reading is
+// guarded.
 class CapturedReports {
  public:
   CapturedReports();
