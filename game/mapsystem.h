@@ -73,7 +73,9 @@ bool isBuilt(const PieceRecord& piece);
 void preloadPictures(const MapFile& map, BitmapCache& pictures);
 
 // The map's size and background colour, and the camera: the window-sized
-// part of the map that is shown.
+// part of the map that is shown. It is the one owner of the map's size: the
+// world context sets it and cuts the collision grid to it in one step, and
+// the registry and the fighters read it here.
 class MapSystem {
  public:
   void initialize(int w, int h);

@@ -124,7 +124,7 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
   vbuffer[visiblePage] = create_video_bitmap(w, h);
   vbuffer[1 - visiblePage] = create_video_bitmap(w, h);
   if (vbuffer[visiblePage] == nullptr) {
-    report(OutputLine, "Failed to create video bitmap.");
+    report(OutputWithoutLineEnd, "Failed to create video bitmap.");
     return false;
   }
   show_video_bitmap(vbuffer[visiblePage]);

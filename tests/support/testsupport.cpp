@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "bmpfile.h"
 
@@ -24,6 +25,22 @@ void ScopedVariable::set(const char* value) {
     setenv(name, value, 1);
   else
     unsetenv(name);
+}
+
+CapturedReports::CapturedReports()
+    : replaced(Zendrik::setReportSink([this](Zendrik::ReportDestination where, const std::string& text) {
+        std::lock_guard<std::mutex> hold(guard);
+        reports.push_back({where, text});
+      })) {}
+
+CapturedReports::~CapturedReports() { Zendrik::setReportSink(std::move(replaced)); }
+
+std::string CapturedReports::text(std::optional<Zendrik::ReportDestination> where) const {
+  std::lock_guard<std::mutex> hold(guard);
+  std::string shown;
+  for (const Report& r : reports)
+    if (!where || r.where == *where) shown += r.where == Zendrik::OutputWithoutLineEnd ? r.text : r.text + "\n";
+  return shown;
 }
 
 std::string makeTemporaryFolder() {

@@ -3,9 +3,12 @@
 
 #include <allegro.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "reporter.h"
 
 namespace ZendrikTest {
 
@@ -41,6 +44,30 @@ class ScopedVariable {
 
   const char* name;
   std::optional<std::string> previous;
+};
+
+// Takes what the game reports while it lives, in place of the standard output
+// and the message box: each report as its text, in order, and a line end after
+// each but output that has none. The script thread reports too, so reading is
+// guarded.
+class CapturedReports {
+ public:
+  CapturedReports();
+  ~CapturedReports();
+  CapturedReports(const CapturedReports&) = delete;
+  CapturedReports& operator=(const CapturedReports&) = delete;
+
+  // Every report, or only those shown at `where`.
+  std::string text(std::optional<Zendrik::ReportDestination> where = std::nullopt) const;
+
+ private:
+  struct Report {
+    Zendrik::ReportDestination where;
+    std::string text;
+  };
+  mutable std::mutex guard;
+  std::vector<Report> reports;
+  Zendrik::ReportSink replaced;
 };
 
 // A fresh folder under the system's temporary folder; the caller removes it.

@@ -25,11 +25,9 @@ class MapLoadTest : public ZendrikTest::WorldTest {
   bool load(const std::string& text, std::string* printed = nullptr) {
     std::string map = content.file("level.map");
     writeTextFile(map, text);
-    testing::internal::CaptureStdout();
+    ZendrikTest::CapturedReports reports;
     bool loaded = game().loadMap(map.c_str());
-    std::fflush(stdout);
-    std::string output = testing::internal::GetCapturedStdout();
-    if (printed != nullptr) *printed = output;
+    if (printed != nullptr) *printed = reports.text();
     return loaded;
   }
   Object* piece(int index) { return objects().getObjectById(firstId + index); }
@@ -151,10 +149,9 @@ TEST_F(MapLoadTest, FileWithoutAValidHeaderIsRefusedAndChangesNothing) {
     EXPECT_EQ(objects().getObjectCount(), 1) << header;
     EXPECT_EQ(blocks().getObjectByPosition(15, 15), kept) << header;
   }
-  std::string printed;
-  testing::internal::CaptureStdout();
+  ZendrikTest::CapturedReports reports;
   EXPECT_FALSE(game().loadMap(content.file("no-such.map").c_str()));
-  printed = testing::internal::GetCapturedStdout();
+  const std::string printed = reports.text(Zendrik::OutputLine);
   EXPECT_NE(printed.find("no-such.map"), std::string::npos) << printed;
   EXPECT_EQ(objects().getObjectCount(), 1);
 }
@@ -174,10 +171,9 @@ TEST(CollisionMapSizeTest, SizesTheLibraryCannotHoldGiveNoGridAndNoMap) {
   const int sizes[][2] = {{32768, 32768}, {65536, 8192}, {2147483647, 2147483647}, {0, 600}, {800, -1}};
   for (const auto& size : sizes) {
     Zendrik::BlockSystem grid;
-    testing::internal::CaptureStdout();
+    ZendrikTest::CapturedReports reports;
     grid.initialize(size[0], size[1]);
-    std::fflush(stdout);
-    std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = reports.text(Zendrik::OutputLine);
     EXPECT_EQ(grid.getBlockMap(), nullptr) << size[0] << "x" << size[1];
     EXPECT_EQ(grid.getRows(), 0);
     EXPECT_EQ(grid.getCols(), 0);
