@@ -178,7 +178,7 @@ void Game::awaitNextFrame(FrameClock& clock) {
 
 void Game::playFrame(int fps) {
   if (inputSystem.doInput(frame)) end = true;
-  BITMAP* buffer = screen.getBufferPage();
+  BITMAP* buffer = screen.takePageToDraw();
   FrameStatus status = updateFrame(buffer);
   if (buffer != nullptr) drawStatusLines(buffer, fps, status);
   screen.flip();
