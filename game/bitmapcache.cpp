@@ -16,9 +16,8 @@ constexpr unsigned mostDecoders = 4;  // threads; the maps have a handful of lar
 BITMAP* decodeFile(const std::string& file) { return isWholeUtf8(file) ? loadPicture(file) : nullptr; }
 }  // namespace
 
-BitmapCache::~BitmapCache() {
-  for (auto& entry : pictures)
-    if (!entry.second.handedOut && entry.second.picture != nullptr) destroy_bitmap(entry.second.picture);
+SharedPicture sharePicture(BITMAP* picture) {
+  return picture != nullptr ? SharedPicture(picture, destroy_bitmap) : SharedPicture();
 }
 
 void BitmapCache::decodeBeside(const std::vector<std::string>& files) {
@@ -37,26 +36,13 @@ void BitmapCache::decodeBeside(const std::vector<std::string>& files) {
   decode();
   for (std::thread& decoder : decoders)
     if (decoder.joinable()) decoder.join();
-  for (std::size_t i = 0; i < wanted.size(); ++i) pictures[wanted[i]].picture = decodedPictures[i];
+  for (std::size_t i = 0; i < wanted.size(); ++i) pictures[wanted[i]] = sharePicture(decodedPictures[i]);
 }
 
-BitmapCache::Decoded& BitmapCache::decoded(const std::string& file) {
+SharedPicture BitmapCache::load(const std::string& file) {
   auto found = pictures.find(file);
-  if (found == pictures.end()) found = pictures.emplace(file, Decoded{decodeFile(file), false}).first;
+  if (found == pictures.end()) found = pictures.emplace(file, sharePicture(decodeFile(file))).first;
   return found->second;
-}
-
-BITMAP* BitmapCache::load(const std::string& file) {
-  Decoded& entry = decoded(file);
-  BITMAP* original = entry.picture;
-  if (original == nullptr) return nullptr;
-  if (!entry.handedOut) {
-    entry.handedOut = true;
-    return original;
-  }
-  BITMAP* copy = create_bitmap_ex(bitmap_color_depth(original), original->w, original->h);
-  if (copy != nullptr) blit(original, copy, 0, 0, 0, 0, original->w, original->h);
-  return copy;
 }
 
 }  // namespace Zendrik

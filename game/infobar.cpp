@@ -24,21 +24,13 @@ constexpr int clipPitch = 8;  // icons wider than this overlap
 constexpr int iconX = 275;
 constexpr int iconY = 15;
 constexpr int fullBar = 100;  // percent
-
-void destroyIfAny(BITMAP* bitmap) {
-  if (bitmap != nullptr) destroy_bitmap(bitmap);
-}
 }  // namespace
-
-InfoBar::~InfoBar() {
-  for (BITMAP* image : {blood, defend, gun, pistol, bullet, back, grenade, bar}) destroyIfAny(image);
-}
 
 // The pictures are decoded side by side: the level's script waits for them.
 void InfoBar::initialize() {
   bloodValue = defendValue = equipment = bulletCount = 0;
   const struct {
-    BITMAP** image;
+    SharedPicture* image;
     std::string file;
   } pictureFiles[] = {
       {&back, "./image/gui/back.bmp"},       {&defend, "./image/gui/defend.bmp"}, {&blood, "./image/gui/blood.bmp"},
@@ -50,8 +42,8 @@ void InfoBar::initialize() {
   BitmapCache pictures;
   pictures.decodeBeside(files);
   for (const auto& p : pictureFiles) *p.image = pictures.load(p.file);
-  for (BITMAP* image : {back, defend, blood, gun, pistol, grenade, bullet}) {
-    if (image == nullptr) {
+  for (const auto& p : pictureFiles) {
+    if (*p.image == nullptr) {
       allegro_message("Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not
       // shut the library down under them.
@@ -59,8 +51,6 @@ void InfoBar::initialize() {
       std::exit(1);
     }
   }
-  MapSystem& camera = Game::getInstance().getMapSystem();
-  bar = create_bitmap(camera.getClientWidth(), camera.getClientHeight());
   visible = false;
 }
 
@@ -69,9 +59,9 @@ void InfoBar::draw(BITMAP* dest) {
   Player* shown = Game::getInstance().getMainPlayer();
   Weapon* weapon = shown != nullptr ? shown->getCurrentWeapon() : nullptr;
   if (shown != nullptr) copyValues(*shown, weapon);
-  Screen::drawTranslucent(dest, back, 0, 0, backdropAlpha);
-  drawBar(dest, blood, healthY, bloodValue);
-  drawBar(dest, defend, armourY, defendValue);
+  Screen::drawTranslucent(dest, back.get(), 0, 0, backdropAlpha);
+  drawBar(dest, blood.get(), healthY, bloodValue);
+  drawBar(dest, defend.get(), armourY, defendValue);
   if (weapon != nullptr) drawAmmunition(dest);
   if (BITMAP* icon = weaponIcon()) draw_sprite(dest, icon, iconX, iconY);
 }
@@ -94,17 +84,17 @@ void InfoBar::drawBar(BITMAP* dest, BITMAP* image, int y, int value) {
 
 void InfoBar::drawAmmunition(BITMAP* dest) {
   textprintf_ex(dest, font, reserveX, reserveY, makecol(255, 255, 255), -1, "%d", backupCount);
-  for (int i = 0; i < bulletCount; ++i) draw_sprite(dest, bullet, reserveX + clipPitch * i, clipY);
+  for (int i = 0; i < bulletCount; ++i) draw_sprite(dest, bullet.get(), reserveX + clipPitch * i, clipY);
 }
 
 BITMAP* InfoBar::weaponIcon() const {
   switch (equipment) {
     case EquipPistol:
-      return pistol;
+      return pistol.get();
     case EquipGun:
-      return gun;
+      return gun.get();
     case EquipGrenade:
-      return grenade;
+      return grenade.get();
     default:
       return nullptr;
   }

@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "bitmapcache.h"
+
 namespace Zendrik {
 
 class Player;
@@ -15,11 +17,6 @@ enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade 
 // the reserve and the clip, and the selected weapon, always of the main player.
 class InfoBar {
  public:
-  InfoBar() = default;
-  ~InfoBar();
-  InfoBar(const InfoBar&) = delete;
-  InfoBar& operator=(const InfoBar&) = delete;
-
   void initialize();
   void draw(BITMAP* dest);
   void setBlood(int value) { bloodValue = value; }
@@ -37,19 +34,18 @@ class InfoBar {
   void drawAmmunition(BITMAP* dest);
   BITMAP* weaponIcon() const;
 
-  BITMAP* blood = nullptr;
-  BITMAP* defend = nullptr;
-  BITMAP* gun = nullptr;
-  BITMAP* pistol = nullptr;
-  BITMAP* bullet = nullptr;
-  BITMAP* back = nullptr;
-  BITMAP* grenade = nullptr;
+  SharedPicture blood;
+  SharedPicture defend;
+  SharedPicture gun;
+  SharedPicture pistol;
+  SharedPicture bullet;
+  SharedPicture back;
+  SharedPicture grenade;
   int bloodValue = 0;
   int defendValue = 0;
   int equipment = EquipNone;
   int bulletCount = 0;
   int backupCount = 0;
-  BITMAP* bar = nullptr;
   bool visible = false;
 };
 

@@ -71,7 +71,7 @@ TEST_F(MapLoadTest, BuildsPiecesInFileOrderAndSkipsUnknownTypes) {
   EXPECT_FALSE(bush->isCollidable());
   EXPECT_EQ(bush->getLayer(), EffectLayer);
   EXPECT_EQ(lowerWall->getY(), 600);
-  EXPECT_EQ(lowerWall->getWidth(), 40);  // its own copy of the picture the first wall loaded
+  EXPECT_EQ(lowerWall->getWidth(), 40);  // the picture the first wall has, read once
   EXPECT_EQ(blocks().getObjectByPosition(110, 210), wall);
   EXPECT_EQ(blocks().getObjectByPosition(305, 210), nullptr);
   EXPECT_EQ(pixelAt(blocks().getBlockMap(), 100, 200), (Rgb{255, 255, 255}));
