@@ -73,7 +73,7 @@ void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
   if (file == nullptr || !acceptContentPath("loadMap", file->getString(), "")) return;
   const MapFile map = readMapFileAt(file->getString());
   BitmapCache pictures;
-  preloadPictures(map, pictures);
+  prepareMap(map, pictures, game->getBlockSystem());
   GameWork work;
   if (game->applyMap(map, pictures)) fighterLimitTold = false;
 }
