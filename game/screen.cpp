@@ -149,10 +149,11 @@ void Screen::takeSize(int w, int h, int bitsPerPixel) {
   index = 0;
 }
 
-// Touches nothing of the library but memory, so any thread may make it.
+// Touches nothing of the library but memory, so any thread may make it. Black
+// is 0 in any channel order; makecol would read the order the mode is setting.
 BITMAP* Screen::blankPage(int w, int h) {
   BITMAP* page = create_bitmap(w, h);
-  if (page != nullptr) clear_to_color(page, makecol(0, 0, 0));
+  if (page != nullptr) clear_to_color(page, 0);
   return page;
 }
 
