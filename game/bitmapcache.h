@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,13 +26,27 @@ class BitmapCache {
   // Decodes the files among `files` not read yet, several side by side: a
   // map's sky and hills take most of its loading, and each file stands alone.
   void decodeBeside(const std::vector<std::string>& files);
+  // The same before the window's mode is set, beside its setting, which waits
+  // on the display: the plain files among `files` are decoded in the order
+  // the window most likely gets, and those of any other kind are left for
+  // decodeBeside. Nothing of the library but memory is touched. The first
+  // use after the mode takes the pictures into the mode's order and depth.
+  void decodeAhead(const std::vector<std::string>& files);
   // The picture of `file`, empty when the file does not load. Each file is
   // read once a batch, also one that failed: a batch read beforehand then
   // reads nothing more.
   SharedPicture load(const std::string& file);
 
  private:
+  // The files among `files` not read yet, each once.
+  std::vector<std::string> notRead(const std::vector<std::string>& files) const;
+  // Decodes each of `files`, several side by side.
+  static std::vector<BITMAP*> decodeEach(const std::vector<std::string>& files,
+                                         const std::function<BITMAP*(const std::string&)>& decode);
+  void settleAhead();
+
   std::unordered_map<std::string, SharedPicture> pictures;  // empty for a file that did not load
+  std::vector<std::string> decodedAhead;                    // until settled
 };
 
 }  // namespace Zendrik

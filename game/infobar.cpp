@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bitmapcache.h"
@@ -26,24 +27,28 @@ constexpr int iconY = 15;
 constexpr int fullBar = 100;  // percent
 }  // namespace
 
+std::vector<InfoBar::PictureSlot> InfoBar::pictureSlots() {
+  return {{&back, "./image/gui/back.bmp"},     {&defend, "./image/gui/defend.bmp"},   {&blood, "./image/gui/blood.bmp"},
+          {&gun, "./image/gui/gun.bmp"},       {&pistol, "./image/gui/pistol.bmp"}, {&grenade, "./image/gui/grenade.bmp"},
+          {&bullet, "./image/gui/bullet.bmp"}};
+}
+
+std::vector<std::string> InfoBar::pictureFiles() {
+  std::vector<std::string> files;
+  for (const PictureSlot& slot : pictureSlots()) files.push_back(slot.file);
+  return files;
+}
+
+void InfoBar::decodeAhead() { ahead.decodeAhead(pictureFiles()); }
+
 // The pictures are decoded side by side: the level's script waits for them.
 void InfoBar::initialize() {
   bloodValue = defendValue = equipment = bulletCount = 0;
-  const struct {
-    SharedPicture* image;
-    std::string file;
-  } pictureFiles[] = {
-      {&back, "./image/gui/back.bmp"},       {&defend, "./image/gui/defend.bmp"}, {&blood, "./image/gui/blood.bmp"},
-      {&gun, "./image/gui/gun.bmp"},         {&pistol, "./image/gui/pistol.bmp"}, {&grenade, "./image/gui/grenade.bmp"},
-      {&bullet, "./image/gui/bullet.bmp"},
-  };
-  std::vector<std::string> files;
-  for (const auto& p : pictureFiles) files.push_back(p.file);
-  BitmapCache pictures;
-  pictures.decodeBeside(files);
-  for (const auto& p : pictureFiles) *p.image = pictures.load(p.file);
-  for (const auto& p : pictureFiles) {
-    if (*p.image == nullptr) {
+  BitmapCache pictures = std::exchange(ahead, BitmapCache());
+  pictures.decodeBeside(pictureFiles());
+  for (const PictureSlot& slot : pictureSlots()) *slot.picture = pictures.load(slot.file);
+  for (const PictureSlot& slot : pictureSlots()) {
+    if (*slot.picture == nullptr) {
       allegro_message("Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not
       // shut the library down under them.

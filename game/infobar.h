@@ -3,6 +3,9 @@
 
 #include <allegro.h>
 
+#include <string>
+#include <vector>
+
 #include "bitmapcache.h"
 
 namespace Zendrik {
@@ -17,6 +20,9 @@ enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade 
 // the reserve and the clip, and the selected weapon, always of the main player.
 class InfoBar {
  public:
+  // Beside the setting of the window's mode, before initialize(), which then
+  // has most of the bar's pictures decoded already.
+  void decodeAhead();
   void initialize();
   void draw(BITMAP* dest);
   void setBlood(int value) { bloodValue = value; }
@@ -29,6 +35,12 @@ class InfoBar {
   bool isVisible() const { return visible; }
 
  private:
+  struct PictureSlot {
+    SharedPicture* picture;
+    std::string file;
+  };
+  std::vector<PictureSlot> pictureSlots();
+  std::vector<std::string> pictureFiles();
   void copyValues(const Player& shown, const Weapon* weapon);
   void drawBar(BITMAP* dest, BITMAP* image, int y, int value);
   void drawAmmunition(BITMAP* dest);
@@ -41,6 +53,7 @@ class InfoBar {
   SharedPicture bullet;
   SharedPicture back;
   SharedPicture grenade;
+  BitmapCache ahead;
   int bloodValue = 0;
   int defendValue = 0;
   int equipment = EquipNone;

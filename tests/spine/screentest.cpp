@@ -30,10 +30,15 @@ class ScreenTest : public testing::Test {
 }  // namespace
 
 // The window's mode sets the order of the colour channels, which the game's
-// loading of pictures must follow as the library's does.
+// loading of pictures must follow as the library's does, also for pictures
+// decoded before the mode was set.
 TEST_F(ScreenTest, PicturesLoadAsTheLibraryLoadsThemInTheWindow) {
-  for (const std::string& picture : ZendrikTest::demoPictures())
+  BitmapCache decodedAhead;
+  decodedAhead.decodeAhead(ZendrikTest::demoPictures());
+  for (const std::string& picture : ZendrikTest::demoPictures()) {
     EXPECT_EQ(ZendrikTest::differenceFromLibrary(picture), "") << picture;
+    EXPECT_EQ(ZendrikTest::differenceFromLibrary(picture, decodedAhead.load(picture).get()), "") << picture << " ahead";
+  }
 }
 
 TEST_F(ScreenTest, PagesHaveTheModeSize) {
