@@ -11,6 +11,7 @@
 #include "player.h"
 #include "presentbox.h"
 #include "realbody.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -154,8 +155,9 @@ void BlockSystem::initialize(int mapw, int maph) {
   teams.clear();
   iterating = false;
   if (!fitsTheLibrary(mapw, maph)) {
-    std::printf("A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing\n",
-                mapw, maph);
+    report(OutputLine,
+           "A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing", mapw,
+           maph);
     return;
   }
   cols = mapw / blockWidth + spareBlocks;
@@ -164,7 +166,7 @@ void BlockSystem::initialize(int mapw, int maph) {
   blockMap = takePreparedMap(mapw, maph);
   if (blockMap == nullptr) blockMap = makeCollisionMap(mapw, maph);
   if (blockMap == nullptr)
-    std::printf("No memory for a collision map of %d x %d pixels: lines of fire will meet nothing\n", mapw, maph);
+    report(OutputLine, "No memory for a collision map of %d x %d pixels: lines of fire will meet nothing", mapw, maph);
 }
 
 void BlockSystem::prepareCollisionMap(int mapw, int maph) {
@@ -251,7 +253,7 @@ void BlockSystem::addObject(Object* o) {
 bool BlockSystem::mayChange(Object* o, const char* refusal) {
   if (!o->isCollidable()) return false;
   if (iterating) {
-    allegro_message("%s", refusal);
+    report(MessageBox, "%s", refusal);
     return false;
   }
   return true;

@@ -26,6 +26,10 @@ namespace Zendrik {
 
 namespace {
 
+// The game as the built-ins see it; set when they are registered, before any
+// script code runs, and never changed.
+Game* game = nullptr;
+
 ScriptSystem& scripts() { return game->getScriptSystem(); }
 
 // Script values are bounded as the map loader bounds pieces, so that no value
@@ -101,7 +105,8 @@ void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
   if (a == nullptr) return;
   const bool human = a[0].getInteger() == 0;
   if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/") || isMapFull()) return;
-  Player* fighter = human ? new Player(a[3].getString(), a[2].getString()) : new AIPlayer(a[3].getString(), a[2].getString());
+  Player* fighter = human ? new Player(game->getWorld(), a[3].getString(), a[2].getString())
+                        : new AIPlayer(game->getWorld(), a[3].getString(), a[2].getString());
   fighter->setX(position(a[4]));
   fighter->setY(position(a[5]));
   fighter->setColor(a[1].getInteger());
@@ -309,7 +314,7 @@ void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
   VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPresent));
   if (a == nullptr || !acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
   // Read before the lock is taken: nobody else sees the box until it is placed.
-  auto* box = new PresentBox;
+  auto* box = new PresentBox(game->getWorld());
   box->loadImage(("image/object/" + a[0].getString() + ".bmp").c_str());
   GameWork work;
   result.setInteger(placePresent(box, position(a[1]), position(a[2])));
@@ -321,7 +326,7 @@ void addHiddenPresent(ScriptStack& stack, VorbicVariable& result, int count) {
   if (a == nullptr) return;
   const int x = position(a[0]), y = position(a[1]), width = extent(a[2]), height = extent(a[3]);
   GameWork work;
-  auto* box = new PresentBox;
+  auto* box = new PresentBox(game->getWorld());
   box->setWidth(width).setHeight(height);
   std::printf("add hidden present %d, %d, %d, %d\n", x, y, width, height);
   result.setInteger(placePresent(box, x, y));

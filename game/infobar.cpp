@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "bitmapcache.h"
-#include "game.h"
+#include "mapsystem.h"
 #include "player.h"
+#include "reporter.h"
+#include "screen.h"
+#include "soundsystem.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -49,10 +53,10 @@ void InfoBar::initialize() {
   for (const PictureSlot& slot : pictureSlots()) *slot.picture = pictures.load(slot.file);
   for (const PictureSlot& slot : pictureSlots()) {
     if (*slot.picture == nullptr) {
-      allegro_message("Missing gui picture files.");
+      report(MessageBox, "Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not
       // shut the library down under them.
-      Game::getInstance().getSoundSystem().awaitLoading();
+      world.getSounds().awaitLoading();
       std::exit(1);
     }
   }
@@ -61,7 +65,7 @@ void InfoBar::initialize() {
 
 void InfoBar::draw(BITMAP* dest) {
   if (!visible) return;
-  Player* shown = Game::getInstance().getMainPlayer();
+  const Player* shown = world.getMainPlayer();
   Weapon* weapon = shown != nullptr ? shown->getCurrentWeapon() : nullptr;
   if (shown != nullptr) copyValues(*shown, weapon);
   Screen::drawTranslucent(dest, back.get(), 0, 0, backdropAlpha);

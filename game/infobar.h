@@ -12,6 +12,7 @@ namespace Zendrik {
 
 class Player;
 class Weapon;
+class World;
 
 // Weapon slots and weapon codes; the numbers index a fighter's slots.
 enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade = 3 };
@@ -20,6 +21,9 @@ enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade 
 // the reserve and the clip, and the selected weapon, always of the main player.
 class InfoBar {
  public:
+  // Shows the main player of `world`, which outlives it.
+  explicit InfoBar(const World& world) : world(world) {}
+
   // Beside the setting of the window's mode, before initialize(), which then
   // has most of the bar's pictures decoded already.
   void decodeAhead();
@@ -46,6 +50,7 @@ class InfoBar {
   void drawAmmunition(BITMAP* dest);
   BITMAP* weaponIcon() const;
 
+  const World& world;
   SharedPicture blood;
   SharedPicture defend;
   SharedPicture gun;

@@ -7,6 +7,7 @@
 
 namespace Zendrik {
 
+class ClientNetwork;
 class Recorder;
 
 // Turns the controls of its one input source into input events, once per
@@ -17,6 +18,11 @@ class Recorder;
 class InputSystem {
  public:
   static constexpr int eventKeyCount = 30;
+
+  // Sends its events through `sender`, which outlives it.
+  explicit InputSystem(ClientNetwork& sender) : sender(sender) {}
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
 
   // Installs the keyboard and mouse, which become the source.
   bool initialize();
@@ -46,6 +52,7 @@ class InputSystem {
   void pollPointer(const ControlState& state);
   void send(EventAction a, bool press, int x = 0, int y = 0);
 
+  ClientNetwork& sender;
   DeviceInput devices;
   bool devicesInstalled = false;
   TimedInput noInput;

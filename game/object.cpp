@@ -7,6 +7,7 @@
 
 #include "bmpfile.h"
 #include "librarytext.h"
+#include "reporter.h"
 
 namespace {
 // Components smaller than this (pixels per frame, or pixels) are snapped to
@@ -181,7 +182,7 @@ bool Object::loadImage(const char* file, BitmapCache& cache) { return takeImage(
 bool Object::takeImage(SharedPicture picture, const char* file) {
   bitmap = std::move(picture);
   if (bitmap == nullptr) {
-    allegro_message("Failed to load bitmap %s", printable(file).c_str());
+    report(MessageBox, "Failed to load bitmap %s", printable(file).c_str());
     return false;
   }
   width = bitmap->w;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "lock.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -113,7 +114,7 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
   if (paging.joinable()) paging.join();
   if (!modeSet) {
     destroyIfAny(page);
-    std::printf("Failed to set video mode %d*%d*%d\n", w, h, bitsPerPixel);
+    report(OutputLine, "Failed to set video mode %d*%d*%d", w, h, bitsPerPixel);
     return false;
   }
   takeSize(w, h, bitsPerPixel);
@@ -124,7 +125,7 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
   vbuffer[visiblePage] = create_video_bitmap(w, h);
   vbuffer[1 - visiblePage] = create_video_bitmap(w, h);
   if (vbuffer[visiblePage] == nullptr) {
-    std::printf("Failed to create video bitmap.");
+    report(OutputLine, "Failed to create video bitmap.");
     return false;
   }
   show_video_bitmap(vbuffer[visiblePage]);

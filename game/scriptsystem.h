@@ -48,16 +48,11 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "vorbicscript.h"
 
 namespace Zendrik {
-
-class Game;
-
-// The game as the script thread and the built-ins see it; set when the
-// built-ins are registered, before any script code runs, and never changed.
-extern Game* game;
 
 // Something that happened in the game, for the script function named `event`.
 struct ScriptEvent {
@@ -84,7 +79,8 @@ class ScriptSystem {
   static constexpr std::chrono::seconds windowTurnPatience{1};
   static constexpr const char* mainScript = "./script/main.fb";
 
-  ScriptSystem() = default;
+  // `gameRunning` says whether the game still runs; the waits end once it does not.
+  explicit ScriptSystem(std::function<bool()> gameRunning) : gameRunning(std::move(gameRunning)) {}
   ~ScriptSystem();
   ScriptSystem(const ScriptSystem&) = delete;
   ScriptSystem& operator=(const ScriptSystem&) = delete;
@@ -159,6 +155,7 @@ class ScriptSystem {
   bool hasNoEvent();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
+  const std::function<bool()> gameRunning;
   void* scriptThread = nullptr;
   VorbicScript script;
   std::deque<ScriptEvent*> scriptEvents;

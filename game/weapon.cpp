@@ -4,9 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include "aimsystem.h"
 #include "bullet.h"
-#include "game.h"
+#include "objectsystem.h"
 #include "player.h"
+#include "soundsystem.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -119,23 +122,23 @@ Weapon::MapPoint Weapon::muzzlePoint(int fireX, int fireY) const {
 }
 
 bool Weapon::isMainPlayersCurrent() const {
-  Player* mainPlayer = Game::getInstance().getMainPlayer();
+  const Player* mainPlayer = owner->getWorld().getMainPlayer();
   return mainPlayer == owner && owner->getCurrentWeapon() == this;
 }
 
 bool Weapon::shootBullet(int fireX, int fireY, int kick, const char* sound) {
   if (!Weapon::fire(fireX, fireY)) return false;
-  Game& game = Game::getInstance();
-  if (isMainPlayersCurrent()) game.getAimSystem().jump(kick);
+  World& world = owner->getWorld();
+  if (isMainPlayersCurrent()) world.getCrosshair().jump(kick);
   MapPoint muzzle = muzzlePoint(fireX, fireY);
-  game.getObjectSystem().addObject(new Bullet(owner, muzzle.x, muzzle.y, fireX, fireY));
-  game.getSoundSystem().playSound(sound);
+  world.getObjects().addObject(new Bullet(world, owner, muzzle.x, muzzle.y, fireX, fireY));
+  world.getSounds().playSound(sound);
   return true;
 }
 
 void Weapon::reloadAudibly(const char* sound) {
   if (reloading) return;
-  Game::getInstance().getSoundSystem().playSound(sound);
+  owner->getWorld().getSounds().playSound(sound);
   Weapon::reload();
 }
 

@@ -37,7 +37,7 @@ class BulletTest : public CombatTest {
     blocks.addObject(p);
   }
   Bullet* shoot(int srcX, int srcY, int aimX, int aimY) {
-    auto* b = new Bullet(shooter, srcX, srcY, aimX, aimY);
+    auto* b = new Bullet(world(), shooter, srcX, srcY, aimX, aimY);
     objects().addObject(b);
     return b;
   }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "loneworld.h"
 #include "player.h"
 #include "testsupport.h"
 #include "weapon.h"
@@ -44,7 +45,7 @@ class WeaponTest : public testing::Test {
     save_bitmap(path.c_str(), picture, nullptr);
     destroy_bitmap(picture);
     testing::internal::CaptureStdout();
-    owner = new Player("Tester", "tester");
+    owner = new Player(lone.world, "Tester", "tester");
     testing::internal::GetCapturedStdout();
   }
   void TearDown() override { delete owner; }
@@ -60,6 +61,7 @@ class WeaponTest : public testing::Test {
   }
 
   ScopedContentDir content;
+  LoneWorld lone;
   Player* owner = nullptr;
 };
 }  // namespace

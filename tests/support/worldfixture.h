@@ -33,6 +33,7 @@ class WorldTest : public testing::Test {
   Zendrik::Game& game() { return Zendrik::Game::getInstance(); }
   Zendrik::ObjectSystem& objects() { return game().getObjectSystem(); }
   Zendrik::BlockSystem& blocks() { return game().getBlockSystem(); }
+  Zendrik::World& world() { return game().getWorld(); }
 
   static constexpr int mapHeight = 600;
   ScopedContentDir content;

@@ -83,7 +83,7 @@ TEST_F(BlockSystemTest, OutlinesAreWhiteOrTheFightersColourAndErasedInBlack) {
   EXPECT_EQ(at(125, 115), black);  // outline only
   EXPECT_EQ(at(150, 130), black);
 
-  auto* fighter = new Zendrik::Player;
+  auto* fighter = new Zendrik::Player(world());
   fighter->setColor(makecol(0, 200, 0));
   fighter->setX(300).setY(100).setWidth(20).setHeight(40);
   objects().addObject(fighter);
@@ -109,7 +109,7 @@ struct LineCase {
 
 TEST_F(BlockSystemTest, LinesStopAtTheFirstOutlineNotOfTheirColour) {
   addPiece(100, 100, 50, 50);  // white outline 100..149
-  auto* ally = new Zendrik::Player;
+  auto* ally = new Zendrik::Player(world());
   ally->setColor(makecol(0, 0, 200));
   ally->setX(400).setY(100).setWidth(20).setHeight(50);
   objects().addObject(ally);

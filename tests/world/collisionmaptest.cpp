@@ -51,7 +51,7 @@ class CollisionMapTest : public ZendrikTest::WorldTest {
     return h;
   }
   Player* addFighter(int colour, int x, int y) {
-    auto* fighter = new Player;
+    auto* fighter = new Player(world());
     fighter->setColor(colour);
     fighter->setX(x).setY(y).setWidth(36).setHeight(60);
     objects().addObject(fighter);
@@ -151,7 +151,7 @@ TEST_F(CollisionMapTest, BoxesWithoutAreaAndHiddenPresentsLeaveNoMark) {
   Object* floor = addPiece(100, 300, 300, 40);
   Zendrik::RealBody* drop = addBody(200, 301, 0, 0);   // resting on the floor
   Zendrik::RealBody* hanging = addBody(250, 200, 0, 0);  // in mid-air
-  auto* trigger = new Zendrik::PresentBox;
+  auto* trigger = new Zendrik::PresentBox(world());
   trigger->setX(500).setY(100).setWidth(60).setHeight(60);
   objects().addObject(trigger);
 

@@ -94,7 +94,7 @@ TEST_F(MapLoadTest, MissingPieceImageLeavesAnEmptySolidPiece) {
 }
 
 TEST_F(MapLoadTest, SecondMapWipesTheFirst) {
-  auto* fighter = new Zendrik::Player;
+  auto* fighter = new Zendrik::Player(world());
   game().addPlayer(fighter);
   game().setMainPlayer(fighter);
   Zendrik::InputSystem& input = game().getInputSystem();
