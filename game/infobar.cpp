@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "bitmapcache.h"
-#include "mapsystem.h"
 #include "player.h"
 #include "reporter.h"
 #include "screen.h"
