@@ -1731,8 +1731,11 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
 // Calls `func` with the top `paraCount` values of the stack as its arguments;
 // its value goes to `result`, and the stack is then cut to `keep` values, so
 // that a call's frame and its arguments go at once.
-void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result,
-                              size_t keep) {
+// Inlined into the call of a script function, so that a script call takes
+// fewer native calls, which deep recursion makes costly: beyond a few dozen
+// nested native calls, the processor no longer foresees where each returns.
+[[gnu::always_inline]] inline void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
+                                                            int paraCount, VorbicVariable& result, size_t keep) {
   if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
   if (func->type == VorbicExternal) {
     invokeHost(func, paraCount, result, keep);
@@ -1753,9 +1756,9 @@ void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name, i
     --callDepth;
   });
   for (int slot = paraCount; slot < variableCount; ++slot) runtimeStack.emplace_back();
-  for (VorbicSyntaxNode* sentence : func->sentences) {
-    if (interpret(sentence) > ISExitLoop) break;
-  }
+  std::vector<VorbicStep>& code = func->record->code;
+  if (code.empty()) compileFunction(func);
+  runCode(code.data());
   copyValue(result, getRuntimeVar(func));
 }
 
@@ -1775,7 +1778,8 @@ void VorbicScript::recursionTooDeep(const std::string& name) {
   throw VorbicRuntimeException("Recursion too deep", name, name, 0);
 }
 
-void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
+// Inlined too, into the evaluation of a value and the steps that call.
+[[gnu::always_inline]] inline void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   // Arguments go straight onto the stack: frames are reached from their base,
   // so values above the running frame do not disturb its variables.
   const size_t base = runtimeStack.size();
@@ -1803,36 +1807,6 @@ bool VorbicScript::shouldStop() {
   return stopRequested.load(std::memory_order_relaxed) || (stepLimit != 0 && ++stepCount > stepLimit);
 }
 
-int VorbicScript::interpret(VorbicSyntaxNode* p) {
-  if (shouldStop()) return ISExitProgram;
-  switch (p->type) {
-    case VorbicAssignment:
-      assign(p);
-      return ISContinue;
-    case VorbicCondition:
-      if (isTrue(p->expression)) return interpretScope(p->conditionTrue);
-      return p->conditionFalse ? interpretScope(p->conditionFalse) : ISContinue;
-    case VorbicLoop:
-      return interpretLoop(p);
-    case VorbicScope:
-      return interpretSequence(p->sentences);
-    case VorbicSelect: {
-      const int state = interpretSequence(p->sentences);
-      return state == ISExitSelect ? ISContinue : state;
-    }
-    case VorbicExit:
-      return interpretExit(p);
-    case VorbicCall:
-      callStatement(p);
-      return ISContinue;
-    case VorbicFunction:
-    case VorbicVar:
-      return ISContinue;
-    default:
-      throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
-  }
-}
-
 // A call as a statement: its value is dropped.
 void VorbicScript::callStatement(VorbicSyntaxNode* p) {
   VorbicVariable result;
@@ -1848,75 +1822,10 @@ void VorbicScript::callStatement(VorbicSyntaxNode* p) {
   }
 }
 
-void VorbicScript::assignValue(VorbicSyntaxNode* p) {
+[[gnu::always_inline]] inline void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   VorbicVariable value;
   evaluateNode(p->expression, value);
   copyValue(getRuntimeVar(p), std::move(value));
-}
-
-int VorbicScript::interpretLoop(VorbicSyntaxNode* p) {
-  if (p->operation == TokenFOR) return interpretCountingLoop(p);
-  int state = ISContinue;
-  // A WHILE-form loop runs while the condition holds, an UNTIL-form loop until it does.
-  const bool runWhile = p->conditionTrue != nullptr;
-  VorbicSyntaxNode* body = runWhile ? p->conditionTrue : p->conditionFalse;
-  if (!body) return ISContinue;
-  // The body is a scope; its statements run here, one level of calls shorter.
-  while (isTrue(p->expression) == runWhile) {
-    state = shouldStop() ? ISExitProgram : interpretSequence(body->sentences);
-    if (state > ISExitSelect) break;
-  }
-  return state == ISExitLoop ? ISContinue : state;
-}
-
-// A FOR loop. Its test `v <= b` (or `v >= b`) and its last statement, the
-// increment `v = v + s`, run natively as any condition and assignment do; the
-// increment runs here without the dispatch of a statement, counted like one.
-int VorbicScript::interpretCountingLoop(VorbicSyntaxNode* p) {
-  const VorbicNodeList& sentences = p->conditionTrue->sentences;
-  VorbicSyntaxNode* increment = sentences.back();
-  int state = ISContinue;
-  while (isTrue(p->expression)) {
-    state = shouldStop() ? ISExitProgram : interpretSequence(sentences.front(), increment);
-    if (state == ISContinue && shouldStop()) state = ISExitProgram;
-    if (state == ISContinue) assign(increment);
-    if (state > ISExitSelect) break;
-  }
-  return state == ISExitLoop ? ISContinue : state;
-}
-
-// The statements from `first` on, up to `stop` or the end of their list.
-int VorbicScript::interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop) {
-  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) {
-    const int state = interpret(p);
-    if (state > ISContinue) return state;
-  }
-  return ISContinue;
-}
-
-// A branch's body, a step of its own as `interpret` would count it, without
-// the dispatch: a branch is always a scope.
-int VorbicScript::interpretScope(VorbicSyntaxNode* scope) {
-  if (shouldStop()) return ISExitProgram;
-  return interpretSequence(scope->sentences);
-}
-
-int VorbicScript::interpretSequence(const VorbicNodeList& sentences) {
-  return interpretSequence(sentences.front(), nullptr);
-}
-
-int VorbicScript::interpretExit(VorbicSyntaxNode* p) {
-  switch (p->operation) {
-    case TokenSELECT:
-      return ISExitSelect;
-    case TokenFOR:
-    case TokenDO:
-      return ISExitLoop;
-    case TokenFUNCTION:
-      return ISExitFunction;
-    default:
-      return ISContinue;
-  }
 }
 
 // ================================================================ evaluation
@@ -2157,7 +2066,7 @@ void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
   evaluateNode(p, out);
 }
 
-void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
+[[gnu::always_inline]] inline void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
   switch (p->type) {
     case VorbicVar:
       copyValue(out, getRuntimeVar(p));
@@ -2374,20 +2283,463 @@ bool VorbicScript::valueIsTrue(VorbicSyntaxNode* condition) {
 // Finds a variable on its first use and keeps where it is: the tables no
 // longer change once the function has been parsed.
 VorbicVariable& VorbicScript::resolveVariable(VorbicSyntaxNode* p) {
-  VorbicSyntaxNode* f = p->function;
-  const std::string& name = *p->name;
+  if (!findVariable(p)) {
+    const VorbicSyntaxNode* f = p->function;
+    throw VorbicRuntimeException("variable not found", *p->name, f ? *f->name : *p->name, f ? f->line : p->line);
+  }
+  return getRuntimeVar(p);
+}
+
+// Resolves the variable that `p` names, if there is one.
+bool VorbicScript::findVariable(VorbicSyntaxNode* p) {
+  if (p->slot != unresolvedSlot) return true;
+  const VorbicSyntaxNode* f = p->function;
   if (f) {
-    auto local = f->record->localVariables.find(name);
+    auto local = f->record->localVariables.find(*p->name);
     if (local != f->record->localVariables.end()) {
       p->slot = local->second->index;
-      return runtimeStack[frameBase + p->slot];
+      return true;
     }
   }
-  auto global = globals.find(name);
-  if (global == globals.end()) {
-    throw VorbicRuntimeException("variable not found", name, f ? *f->name : name, f ? f->line : p->line);
-  }
+  auto global = globals.find(*p->name);
+  if (global == globals.end()) return false;
   p->slot = globalSlot;
   p->value = global->second;
-  return *p->value;
+  return true;
 }
+
+// ================================================================ compiler
+
+// A function's statements become steps on its first call, once its body is
+// whole. Each step that begins a statement, a branch's body or a pass of a
+// loop asks first whether the script must stop, as many times as the
+// statements it stands for; stopping leaves the function, as EXIT FUNCTION
+// does, and the next statement of the caller stops in turn. An exit jumps:
+// EXIT FOR and EXIT DO to the end of the innermost loop, or outside any loop
+// to the next statement of the function's body; EXIT FUNCTION to the end.
+//
+// An assignment or a test whose expression is one operation without calls
+// reads its operands and writes its variable where they were found when
+// compiled, with code chosen for the operator and for where each one is; as
+// on the native path, two integers are combined there, and anything else is
+// evaluated in full.
+
+namespace {
+
+// What a step that tests a condition does before and after the test.
+enum TestForm { BranchForm, BranchElseForm, LoopEnterForm, LoopAgainForm, UntilEnterForm, UntilAgainForm };
+
+}  // namespace
+
+struct VorbicScript::CodeBuilder {
+  explicit CodeBuilder(std::vector<VorbicStep>& steps) : steps(steps) {}
+
+  size_t add(VorbicStepCode run, VorbicSyntaxNode* node) {
+    steps.push_back({run, nullptr, 0, node, {}, {}, {}});
+    return steps.size() - 1;
+  }
+  int32_t here() const { return static_cast<int32_t>(steps.size()); }
+  void land(const std::vector<size_t>& jumps) {
+    for (size_t jump : jumps) steps[jump].target = here();
+  }
+
+  std::vector<VorbicStep>& steps;
+  std::vector<size_t>* loopExits = nullptr;  // of the innermost loop, or of the body's statement
+  std::vector<size_t>* selectExits = nullptr;
+  std::vector<size_t> functionExits;
+};
+
+// The code is kept only once whole: an allocation that fails part-way leaves
+// the function to be compiled again on its next call.
+void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
+  std::vector<VorbicStep> steps;
+  CodeBuilder code(steps);
+  for (VorbicSyntaxNode* sentence : func->sentences) {
+    std::vector<size_t> exits;
+    code.loopExits = &exits;
+    compileStatement(sentence, code);
+    code.land(exits);
+  }
+  code.land(code.functionExits);
+  code.add(&stepReturn, func);
+  for (VorbicStep& step : steps) step.jump = steps.data() + step.target;
+  func->record->code = std::move(steps);  // the steps stay where they are
+}
+
+// The statements from `first` on, up to `stop` or the end of their list.
+void VorbicScript::compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code) {
+  for (VorbicSyntaxNode* p = first; p != stop; p = p->next) compileStatement(p, code);
+}
+
+void VorbicScript::compileStatement(VorbicSyntaxNode* p, CodeBuilder& code) {
+  switch (p->type) {
+    case VorbicAssignment:
+      compileAssignment(p, code);
+      return;
+    case VorbicCall:
+      code.add(&stepCall, p);
+      return;
+    case VorbicCondition:
+      compileBranch(p, code);
+      return;
+    case VorbicLoop:
+      compileLoop(p, code);
+      return;
+    case VorbicScope:
+      code.add(&stepCheck, p);
+      compileSequence(p->sentences.front(), nullptr, code);
+      return;
+    case VorbicSelect: {
+      std::vector<size_t> exits;
+      std::vector<size_t>* const outer = code.selectExits;
+      code.selectExits = &exits;
+      code.add(&stepCheck, p);
+      compileSequence(p->sentences.front(), nullptr, code);
+      code.selectExits = outer;
+      code.land(exits);
+      return;
+    }
+    case VorbicExit:
+      compileExit(p, code);
+      return;
+    case VorbicFunction:
+    case VorbicVar:
+      code.add(&stepCheck, p);
+      return;
+    default:
+      code.add(&stepUnknown, p);
+  }
+}
+
+void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
+  VorbicSyntaxNode* expression = p->expression;
+  VorbicStep& step = code.steps[code.add(expression->callFree ? &stepAssign : &stepAssignValue, p)];
+  int leftPlace;
+  int rightPlace;
+  if (!findVariable(p) || !operationOperands(expression, step, leftPlace, rightPlace)) return;
+  const int toPlace = p->slot >= 0 ? FrameOperand : StoredOperand;
+  step.to.slot = p->slot;
+  step.to.value = p->value;
+  if (VorbicStepCode run = assignOperationCode(expression->operation, leftPlace, rightPlace, toPlace)) step.run = run;
+}
+
+// The branch's step asks again whether to stop before the body it takes.
+void VorbicScript::compileBranch(VorbicSyntaxNode* p, CodeBuilder& code) {
+  const size_t branch = addTest(p->conditionFalse ? BranchElseForm : BranchForm, p, code);
+  compileSequence(p->conditionTrue->sentences.front(), nullptr, code);
+  if (!p->conditionFalse) {
+    code.steps[branch].target = code.here();
+    return;
+  }
+  const size_t skip = code.add(&stepJump, p);
+  code.steps[branch].target = code.here();
+  compileSequence(p->conditionFalse->sentences.front(), nullptr, code);
+  code.steps[skip].target = code.here();
+}
+
+// A WHILE-form loop runs while its condition holds, an UNTIL-form loop until
+// it does; a counting loop's last statement is its increment, which an exit skips.
+void VorbicScript::compileLoop(VorbicSyntaxNode* p, CodeBuilder& code) {
+  const bool counting = p->operation == TokenFOR;
+  const bool runWhile = counting || p->conditionTrue != nullptr;
+  VorbicSyntaxNode* body = runWhile ? p->conditionTrue : p->conditionFalse;
+  if (!body) {
+    code.add(&stepCheck, p);
+    return;
+  }
+  const size_t enter = addTest(runWhile ? LoopEnterForm : UntilEnterForm, p, code);
+  const int32_t bodyStart = code.here();
+  std::vector<size_t> exits;
+  std::vector<size_t>* const outer = code.loopExits;
+  code.loopExits = &exits;
+  VorbicSyntaxNode* increment = counting ? body->sentences.back() : nullptr;
+  compileSequence(body->sentences.front(), increment, code);
+  if (increment) compileAssignment(increment, code);
+  code.steps[addTest(runWhile ? LoopAgainForm : UntilAgainForm, p, code)].target = bodyStart;
+  code.loopExits = outer;
+  code.land(exits);
+  code.steps[enter].target = code.here();
+}
+
+void VorbicScript::compileExit(VorbicSyntaxNode* p, CodeBuilder& code) {
+  std::vector<size_t>* exits;
+  switch (p->operation) {
+    case TokenSELECT:
+      exits = code.selectExits;  // made only as the last statement of a CASE
+      break;
+    case TokenFOR:
+    case TokenDO:
+      exits = code.loopExits;
+      break;
+    case TokenFUNCTION:
+      exits = &code.functionExits;
+      break;
+    default:
+      code.add(&stepCheck, p);
+      return;
+  }
+  exits->push_back(code.add(&stepExit, p));
+}
+
+// A step of the form that tests the condition of `p`.
+size_t VorbicScript::addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code) {
+  static constexpr VorbicStepCode anyTest[] = {&stepTest<BranchForm>,    &stepTest<BranchElseForm>,
+                                               &stepTest<LoopEnterForm>, &stepTest<LoopAgainForm>,
+                                               &stepTest<UntilEnterForm>, &stepTest<UntilAgainForm>};
+  const size_t index = code.add(anyTest[form], p);
+  VorbicStep& step = code.steps[index];
+  int leftPlace;
+  int rightPlace;
+  if (!operationOperands(p->expression, step, leftPlace, rightPlace)) return index;
+  const int operation = p->expression->operation;
+  VorbicStepCode run = nullptr;
+  switch (form) {
+    case BranchForm:
+      run = compareCode<BranchForm>(operation, leftPlace, rightPlace);
+      break;
+    case BranchElseForm:
+      run = compareCode<BranchElseForm>(operation, leftPlace, rightPlace);
+      break;
+    case LoopEnterForm:
+      run = compareCode<LoopEnterForm>(operation, leftPlace, rightPlace);
+      break;
+    case LoopAgainForm:
+      run = compareCode<LoopAgainForm>(operation, leftPlace, rightPlace);
+      break;
+    default:
+      break;
+  }
+  if (run) step.run = run;
+  return index;
+}
+
+// Whether `operation` is one operation without calls whose operands the
+// step can read directly; if so, where they are.
+bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace) {
+  if (operation->type != VorbicEval || !operation->callFree || !operation->left || !operation->right) return false;
+  leftPlace = operandPlace(operation->left, step.left);
+  rightPlace = operandPlace(operation->right, step.right);
+  return leftPlace != UnresolvedOperand && rightPlace != UnresolvedOperand;
+}
+
+// Resolves a variable now, as its first use would: the tables no longer change.
+int VorbicScript::operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) {
+  switch (p->type) {
+    case VorbicConst:
+      operand.value = p->value;
+      return StoredOperand;
+    case VorbicVar:
+      if (!findVariable(p)) return UnresolvedOperand;
+      operand.slot = p->slot;
+      operand.value = p->value;
+      return p->slot >= 0 ? FrameOperand : StoredOperand;
+    case VorbicEval:
+      operand.node = p;
+      return OtherOperand;
+    default:
+      return UnresolvedOperand;
+  }
+}
+
+// ================================================================ steps
+
+void VorbicScript::runCode(const VorbicStep* code) {
+  for (const VorbicStep* step = code; step; step = step->run(*this, step)) {
+  }
+}
+
+template <int place>
+[[gnu::always_inline]] inline bool VorbicScript::stepOperand(const VorbicStepOperand& operand, int& out) {
+  if constexpr (place == FrameOperand) {
+    const VorbicVariable& leaf = runtimeStack[frameBase + operand.slot];
+    out = leaf.integerValue;
+    return leaf.type == TypeInteger;
+  } else if constexpr (place == StoredOperand) {
+    out = operand.value->integerValue;
+    return operand.value->type == TypeInteger;
+  } else {
+    return operand.node->native(*this, operand.node, out);
+  }
+}
+
+template <int place>
+[[gnu::always_inline]] inline VorbicVariable& VorbicScript::stepTarget(const VorbicStepOperand& operand) {
+  if constexpr (place == FrameOperand) {
+    return runtimeStack[frameBase + operand.slot];
+  } else {
+    return *operand.value;
+  }
+}
+
+const VorbicStep* VorbicScript::stepCheck(VorbicScript& script, const VorbicStep* step) {
+  return script.shouldStop() ? nullptr : step + 1;
+}
+
+const VorbicStep* VorbicScript::stepAssign(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  script.assign(step->node);
+  return step + 1;
+}
+
+// An assignment of an expression with calls, which has no native path.
+const VorbicStep* VorbicScript::stepAssignValue(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  script.assignValue(step->node);
+  return step + 1;
+}
+
+// The general path of the steps that assign natively, kept out of their code.
+void VorbicScript::assignInFull(VorbicSyntaxNode* p) { assignValue(p); }
+
+template <int operation, int leftPlace, int rightPlace, int toPlace>
+const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  int l;
+  int r;
+  int result;
+  if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r) &&
+      integerResult(operation, step->node->expression, l, r, result)) {
+    script.stepTarget<toPlace>(step->to).setInteger(result);
+  } else {
+    script.assignInFull(step->node);
+  }
+  return step + 1;
+}
+
+template <int operation>
+VorbicStepCode VorbicScript::assignOperationAt(int leftPlace, int rightPlace, int toPlace) {
+#define VORBIC_ASSIGN(to)                                                           \
+  {{&stepAssignOperation<operation, FrameOperand, FrameOperand, to>,                \
+    &stepAssignOperation<operation, FrameOperand, StoredOperand, to>,               \
+    &stepAssignOperation<operation, FrameOperand, OtherOperand, to>},               \
+   {&stepAssignOperation<operation, StoredOperand, FrameOperand, to>,               \
+    &stepAssignOperation<operation, StoredOperand, StoredOperand, to>,              \
+    &stepAssignOperation<operation, StoredOperand, OtherOperand, to>},              \
+   {&stepAssignOperation<operation, OtherOperand, FrameOperand, to>,                \
+    &stepAssignOperation<operation, OtherOperand, StoredOperand, to>,               \
+    &stepAssignOperation<operation, OtherOperand, OtherOperand, to>}}
+  static constexpr VorbicStepCode byPlaces[2][3][3] = {VORBIC_ASSIGN(FrameOperand), VORBIC_ASSIGN(StoredOperand)};
+#undef VORBIC_ASSIGN
+  return byPlaces[toPlace][leftPlace][rightPlace];
+}
+
+// Null for the codes without an operation.
+VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace) {
+  switch (operation) {
+#define VORBIC_ASSIGN(code) \
+  case code:                \
+    return assignOperationAt<code>(leftPlace, rightPlace, toPlace);
+    VORBIC_ASSIGN(TokenAdd)
+    VORBIC_ASSIGN(TokenSub)
+    VORBIC_ASSIGN(TokenMul)
+    VORBIC_ASSIGN(TokenDiv)
+    VORBIC_ASSIGN(TokenMOD)
+    VORBIC_ASSIGN(TokenEqual)
+    VORBIC_ASSIGN(TokenNotEqual)
+    VORBIC_ASSIGN(TokenLess)
+    VORBIC_ASSIGN(TokenLessOrEqual)
+    VORBIC_ASSIGN(TokenLarger)
+    VORBIC_ASSIGN(TokenLargerOrEqual)
+    VORBIC_ASSIGN(TokenNOT)
+    VORBIC_ASSIGN(TokenAND)
+    VORBIC_ASSIGN(TokenOR)
+    VORBIC_ASSIGN(TokenXOR)
+#undef VORBIC_ASSIGN
+    default:
+      return nullptr;
+  }
+}
+
+const VorbicStep* VorbicScript::stepCall(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  script.callStatement(step->node);
+  return step + 1;
+}
+
+namespace {
+constexpr bool checksBeforeTest(int form) { return form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm; }
+}  // namespace
+
+template <int form>
+const VorbicStep* VorbicScript::stepTest(VorbicScript& script, const VorbicStep* step) {
+  if (checksBeforeTest(form) && script.shouldStop()) return nullptr;
+  return afterTest<form>(script, step, script.isTrue(step->node->expression));
+}
+
+template <int operation, int leftPlace, int rightPlace, int form>
+const VorbicStep* VorbicScript::stepCompare(VorbicScript& script, const VorbicStep* step) {
+  if (checksBeforeTest(form) && script.shouldStop()) return nullptr;
+  int l;
+  int r;
+  bool holds;
+  if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r)) {
+    holds = compare(operation, l, r);
+  } else {
+    holds = script.valueIsTrue(step->node->expression);
+  }
+  return afterTest<form>(script, step, holds);
+}
+
+template <int operation, int form>
+VorbicStepCode VorbicScript::compareAt(int leftPlace, int rightPlace) {
+  static constexpr VorbicStepCode byPlaces[3][3] = {
+      {&stepCompare<operation, FrameOperand, FrameOperand, form>, &stepCompare<operation, FrameOperand, StoredOperand, form>,
+       &stepCompare<operation, FrameOperand, OtherOperand, form>},
+      {&stepCompare<operation, StoredOperand, FrameOperand, form>,
+       &stepCompare<operation, StoredOperand, StoredOperand, form>,
+       &stepCompare<operation, StoredOperand, OtherOperand, form>},
+      {&stepCompare<operation, OtherOperand, FrameOperand, form>, &stepCompare<operation, OtherOperand, StoredOperand, form>,
+       &stepCompare<operation, OtherOperand, OtherOperand, form>},
+  };
+  return byPlaces[leftPlace][rightPlace];
+}
+
+// Null but for the comparisons.
+template <int form>
+VorbicStepCode VorbicScript::compareCode(int operation, int leftPlace, int rightPlace) {
+  switch (operation) {
+    case TokenEqual:
+      return compareAt<TokenEqual, form>(leftPlace, rightPlace);
+    case TokenNotEqual:
+      return compareAt<TokenNotEqual, form>(leftPlace, rightPlace);
+    case TokenLess:
+      return compareAt<TokenLess, form>(leftPlace, rightPlace);
+    case TokenLessOrEqual:
+      return compareAt<TokenLessOrEqual, form>(leftPlace, rightPlace);
+    case TokenLarger:
+      return compareAt<TokenLarger, form>(leftPlace, rightPlace);
+    case TokenLargerOrEqual:
+      return compareAt<TokenLargerOrEqual, form>(leftPlace, rightPlace);
+    default:
+      return nullptr;
+  }
+}
+
+// Where the test goes on to: into the body, asking first whether to stop, or
+// past it.
+template <int form>
+[[gnu::always_inline]] inline const VorbicStep* VorbicScript::afterTest(VorbicScript& script, const VorbicStep* step,
+                                                                        bool holds) {
+  const bool enters = form == UntilEnterForm || form == UntilAgainForm ? !holds : holds;
+  if (enters || form == BranchElseForm) {
+    if (script.shouldStop()) return nullptr;
+  }
+  const bool atJump = form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm
+                          ? !enters
+                          : enters;
+  return atJump ? step->jump : step + 1;
+}
+
+const VorbicStep* VorbicScript::stepJump(VorbicScript&, const VorbicStep* step) { return step->jump; }
+
+const VorbicStep* VorbicScript::stepExit(VorbicScript& script, const VorbicStep* step) {
+  return script.shouldStop() ? nullptr : step->jump;
+}
+
+const VorbicStep* VorbicScript::stepUnknown(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  const VorbicSyntaxNode* p = step->node;
+  throw VorbicRuntimeException("Unknown syntax", *p->name, *p->name, p->line);
+}
+
+const VorbicStep* VorbicScript::stepReturn(VorbicScript&, const VorbicStep*) { return nullptr; }

@@ -236,6 +236,31 @@ class VorbicNodeList {
   uint32_t count = 0;
 };
 
+// One step of a function's code, see `compileFunction`: the statements of a
+// function become a flat list of steps, which `runCode` runs in one loop, with
+// blocks, branches and loop exits turned into jumps to other steps. Each step
+// runs code of its own, chosen for it when it is compiled, and says which
+// step comes next.
+struct VorbicStep;
+using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicStep* step);
+
+// Where a step finds an operand or puts a result, resolved when it is compiled.
+struct VorbicStepOperand {
+  int32_t slot = 0;                  // in the running frame
+  VorbicVariable* value = nullptr;   // a global or a constant
+  VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
+};
+
+struct VorbicStep {
+  VorbicStepCode run;
+  const VorbicStep* jump;   // where a jump, an exit or a failed test goes
+  int32_t target;           // the index of `jump`, while the code is being made
+  VorbicSyntaxNode* node;   // the statement, or the loop whose test the step runs
+  VorbicStepOperand left;   // the operands of the statement's operation and its
+  VorbicStepOperand right;  // result's variable, for the steps that read them
+  VorbicStepOperand to;     // directly
+};
+
 using VorbicVariableTable = std::map<std::string, VorbicVariable*>;
 
 // What only a function's node needs: a script function's variables by name,
@@ -248,6 +273,7 @@ struct VorbicFunctionRecord {
   VorbicHostFunction host = nullptr;
   const std::string* file = nullptr;  // of a function defined in an imported file, for run-time errors
   std::string written;                // the name as defined or registered, for suggestions
+  std::vector<VorbicStep> code;       // of a script function, made on its first call
 };
 
 // One node type serves every kind of node; each kind uses some of the fields.
@@ -292,14 +318,6 @@ inline void VorbicNodeList::append(VorbicSyntaxNode* node) {
   last = node;
   ++count;
 }
-
-enum InterpretState {
-  ISContinue = 0,
-  ISExitSelect = 1,
-  ISExitLoop = 2,
-  ISExitFunction = 5,
-  ISExitProgram = 9
-};
 
 // ---------------------------------------------------------------- errors
 
@@ -500,20 +518,58 @@ class VorbicScript {
                                   int sourceLine);
   void parseCALL(VorbicSyntaxNode* p, const VorbicToken& name, bool inExpression);
 
+  // compiler
+  struct CodeBuilder;
+  void compileFunction(VorbicSyntaxNode* func);
+  void compileSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop, CodeBuilder& code);
+  void compileStatement(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileBranch(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
+  void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
+  size_t addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code);
+  bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
+  int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
+  bool findVariable(VorbicSyntaxNode* p);
+
+  // the steps
+  template <int place>
+  bool stepOperand(const VorbicStepOperand& operand, int& out);
+  template <int place>
+  VorbicVariable& stepTarget(const VorbicStepOperand& operand);
+  static const VorbicStep* stepCheck(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepAssign(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepAssignValue(VorbicScript& script, const VorbicStep* step);
+  void assignInFull(VorbicSyntaxNode* p);
+  template <int operation, int leftPlace, int rightPlace, int toPlace>
+  static const VorbicStep* stepAssignOperation(VorbicScript& script, const VorbicStep* step);
+  static VorbicStepCode assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace);
+  template <int operation>
+  static VorbicStepCode assignOperationAt(int leftPlace, int rightPlace, int toPlace);
+  static const VorbicStep* stepCall(VorbicScript& script, const VorbicStep* step);
+  template <int form>
+  static const VorbicStep* stepTest(VorbicScript& script, const VorbicStep* step);
+  template <int operation, int leftPlace, int rightPlace, int form>
+  static const VorbicStep* stepCompare(VorbicScript& script, const VorbicStep* step);
+  template <int form>
+  static VorbicStepCode compareCode(int operation, int leftPlace, int rightPlace);
+  template <int operation, int form>
+  static VorbicStepCode compareAt(int leftPlace, int rightPlace);
+  template <int form>
+  static const VorbicStep* afterTest(VorbicScript& script, const VorbicStep* step, bool holds);
+  static const VorbicStep* stepJump(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepExit(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepUnknown(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepReturn(VorbicScript& script, const VorbicStep* step);
+
   // interpreter
   void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
   void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep);
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
-  int interpret(VorbicSyntaxNode* p);
-  int interpretLoop(VorbicSyntaxNode* p);
+  void runCode(const VorbicStep* code);
   void assign(VorbicSyntaxNode* p);
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
-  int interpretCountingLoop(VorbicSyntaxNode* p);
-  int interpretSequence(VorbicSyntaxNode* first, const VorbicSyntaxNode* stop);
-  int interpretSequence(const VorbicNodeList& sentences);
-  int interpretScope(VorbicSyntaxNode* scope);
-  int interpretExit(VorbicSyntaxNode* p);
   bool shouldStop();
   void checkRecursion(const std::string& name);
   [[noreturn]] static void recursionTooDeep(const std::string& name);
