@@ -1824,7 +1824,11 @@ void VorbicScript::callStatement(VorbicSyntaxNode* p) {
 
 [[gnu::always_inline]] inline void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   VorbicVariable value;
-  evaluateNode(p->expression, value);
+  if (p->expression->type == VorbicEval) {
+    operateOn(p->expression, value);
+  } else {
+    evaluateNode(p->expression, value);
+  }
   copyValue(getRuntimeVar(p), std::move(value));
 }
 
@@ -2057,14 +2061,16 @@ VorbicVariable VorbicScript::evaluate(VorbicSyntaxNode* p) {
 }
 
 // Evaluates `p` into `out`, a value that the caller owns and that nothing else reads meanwhile.
-void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
+[[gnu::always_inline]] inline void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
   int integer;
   if (integerFastPath(p, integer)) {
     out.setInteger(integer);
     return;
   }
-  evaluateNode(p, out);
+  evaluateInFull(p, out);
 }
+
+void VorbicScript::evaluateInFull(VorbicSyntaxNode* p, VorbicVariable& out) { evaluateNode(p, out); }
 
 [[gnu::always_inline]] inline void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
   switch (p->type) {
@@ -2090,7 +2096,11 @@ void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
 // Both operands are evaluated, left first: there is no short-circuit. Variables
 // and constants are read in place when nothing can run between reading them
 // and using them; `out` holds an operand's value while the other one is read.
-void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
+void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) { operateOn(p, out); }
+
+// The body of `evaluateOperation`, inlined where the operation is outermost:
+// the calls among its operands then run in the same native function.
+[[gnu::always_inline]] inline void VorbicScript::operateOn(VorbicSyntaxNode* p, VorbicVariable& out) {
   static const VorbicVariable missing;
   auto isLeaf = [](const VorbicSyntaxNode* n) { return !n || n->type == VorbicVar || n->type == VorbicConst; };
   auto leafValue = [&](VorbicSyntaxNode* n) -> const VorbicVariable& {
@@ -2101,7 +2111,12 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   VorbicSyntaxNode* right = p->right;
   if (!isLeaf(right)) {
     VorbicVariable leftValue;
-    if (left) evaluateInto(left, leftValue);  // natively when it can: `N * 2 + F(N)`
+    // Natively when it can: `N * 2 + F(N)`; a call runs here, as the right operand does.
+    if (left && left->type == VorbicCall) {
+      call(left, leftValue);
+    } else if (left) {
+      evaluateInto(left, leftValue);
+    }
     // While the right operand runs script code, the left one holds its text outside the frames.
     const size_t held = textBytes(leftValue);
     heldText += held;

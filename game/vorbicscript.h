@@ -577,6 +577,7 @@ class VorbicScript {
   // evaluation
   VorbicVariable evaluate(VorbicSyntaxNode* p);
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
+  void evaluateInFull(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
   bool integerFastPath(VorbicSyntaxNode* p, int& out);
   bool integerOperation(VorbicSyntaxNode* p, int& out);
@@ -590,6 +591,7 @@ class VorbicScript {
   static bool chooseNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
   static bool generalNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
+  void operateOn(VorbicSyntaxNode* p, VorbicVariable& out);
   void noteText(size_t size, const VorbicSyntaxNode* where);
   void countLiveText(const VorbicSyntaxNode* where);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);
