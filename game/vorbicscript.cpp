@@ -2350,7 +2350,7 @@ struct VorbicScript::CodeBuilder {
   explicit CodeBuilder(std::vector<VorbicStep>& steps) : steps(steps) {}
 
   size_t add(VorbicStepCode run, VorbicSyntaxNode* node) {
-    steps.push_back({run, nullptr, 0, node, {}, {}, {}});
+    steps.push_back({run, nullptr, nullptr, 0, node, {}, {}, {}});
     return steps.size() - 1;
   }
   int32_t here() const { return static_cast<int32_t>(steps.size()); }
@@ -2377,7 +2377,15 @@ void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
   }
   code.land(code.functionExits);
   code.add(&stepReturn, func);
-  for (VorbicStep& step : steps) step.jump = steps.data() + step.target;
+  // A jump goes on to where it leads: the steps that lead to it go there at once.
+  const auto land = [&steps](size_t index) {
+    while (steps[index].run == &stepJump) index = steps[index].target;
+    return steps.data() + index;
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].jump = land(steps[i].target);
+    steps[i].next = i + 1 < steps.size() ? land(i + 1) : nullptr;
+  }
   func->record->code = std::move(steps);  // the steps stay where they are
 }
 
@@ -2433,6 +2441,7 @@ void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
   int rightPlace;
   if (!findVariable(p) || !operationOperands(expression, step, leftPlace, rightPlace)) return;
   const int toPlace = p->slot >= 0 ? FrameOperand : StoredOperand;
+  step.to.place = toPlace;
   step.to.slot = p->slot;
   step.to.value = p->value;
   if (VorbicStepCode run = assignOperationCode(expression->operation, leftPlace, rightPlace, toPlace)) step.run = run;
@@ -2470,7 +2479,9 @@ void VorbicScript::compileLoop(VorbicSyntaxNode* p, CodeBuilder& code) {
   VorbicSyntaxNode* increment = counting ? body->sentences.back() : nullptr;
   compileSequence(body->sentences.front(), increment, code);
   if (increment) compileAssignment(increment, code);
-  code.steps[addTest(runWhile ? LoopAgainForm : UntilAgainForm, p, code)].target = bodyStart;
+  const size_t again = addTest(runWhile ? LoopAgainForm : UntilAgainForm, p, code);
+  code.steps[again].target = bodyStart;
+  if (increment) fuseCount(code.steps[again - 1], code.steps[again]);
   code.loopExits = outer;
   code.land(exits);
   code.steps[enter].target = code.here();
@@ -2494,6 +2505,25 @@ void VorbicScript::compileExit(VorbicSyntaxNode* p, CodeBuilder& code) {
       return;
   }
   exits->push_back(code.add(&stepExit, p));
+}
+
+// The usual counting loop, `v = v + s` then `v <= b` (or `v >= b`), with
+// the variable and the step in place, runs its increment and its test in the
+// increment's step, which reads the test's operands from the step after it.
+void VorbicScript::fuseCount(VorbicStep& increment, const VorbicStep& test) {
+  if (increment.run == &stepAssign || increment.run == &stepAssignValue) return;  // no operands in place
+  if (test.run == &stepTest<LoopAgainForm> || increment.node->expression->operation != TokenAdd) return;
+  const auto same = [](const VorbicStepOperand& a, const VorbicStepOperand& b) {
+    return a.place == b.place && a.slot == b.slot && a.value == b.value;
+  };
+  const VorbicStepOperand& counter = increment.to;
+  if (!same(increment.left, counter) || !same(test.left, counter) || increment.right.place == OtherOperand) return;
+  const int operation = test.node->expression->operation;
+  if (operation == TokenLessOrEqual) {
+    increment.run = countingLoopCode<TokenLessOrEqual>(counter.place, increment.right.place, test.right.place);
+  } else if (operation == TokenLargerOrEqual) {
+    increment.run = countingLoopCode<TokenLargerOrEqual>(counter.place, increment.right.place, test.right.place);
+  }
 }
 
 // A step of the form that tests the condition of `p`.
@@ -2532,8 +2562,8 @@ size_t VorbicScript::addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code) {
 // step can read directly; if so, where they are.
 bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace) {
   if (operation->type != VorbicEval || !operation->callFree || !operation->left || !operation->right) return false;
-  leftPlace = operandPlace(operation->left, step.left);
-  rightPlace = operandPlace(operation->right, step.right);
+  leftPlace = step.left.place = operandPlace(operation->left, step.left);
+  rightPlace = step.right.place = operandPlace(operation->right, step.right);
   return leftPlace != UnresolvedOperand && rightPlace != UnresolvedOperand;
 }
 
@@ -2587,20 +2617,20 @@ template <int place>
 }
 
 const VorbicStep* VorbicScript::stepCheck(VorbicScript& script, const VorbicStep* step) {
-  return script.shouldStop() ? nullptr : step + 1;
+  return script.shouldStop() ? nullptr : step->next;
 }
 
 const VorbicStep* VorbicScript::stepAssign(VorbicScript& script, const VorbicStep* step) {
   if (script.shouldStop()) return nullptr;
   script.assign(step->node);
-  return step + 1;
+  return step->next;
 }
 
 // An assignment of an expression with calls, which has no native path.
 const VorbicStep* VorbicScript::stepAssignValue(VorbicScript& script, const VorbicStep* step) {
   if (script.shouldStop()) return nullptr;
   script.assignValue(step->node);
-  return step + 1;
+  return step->next;
 }
 
 // The general path of the steps that assign natively, kept out of their code.
@@ -2618,7 +2648,7 @@ const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const 
   } else {
     script.assignInFull(step->node);
   }
-  return step + 1;
+  return step->next;
 }
 
 template <int operation>
@@ -2665,10 +2695,42 @@ VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, i
   }
 }
 
+template <int operation, int counterPlace, int stepPlace, int limitPlace>
+const VorbicStep* VorbicScript::stepCountingLoop(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  int l;
+  int r;
+  if (script.stepOperand<counterPlace>(step->left, l) && script.stepOperand<stepPlace>(step->right, r)) {
+    script.stepTarget<counterPlace>(step->to).setInteger(wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r)));
+  } else {
+    script.assignInFull(step->node);
+  }
+  const VorbicStep* test = step->next;
+  bool holds;
+  if (script.stepOperand<counterPlace>(test->left, l) && script.stepOperand<limitPlace>(test->right, r)) {
+    holds = compare(operation, l, r);
+  } else {
+    holds = script.valueIsTrue(test->node->expression);
+  }
+  return afterTest<LoopAgainForm>(script, test, holds);
+}
+
+template <int operation>
+VorbicStepCode VorbicScript::countingLoopCode(int counterPlace, int stepPlace, int limitPlace) {
+#define VORBIC_COUNT(counter, step)                                                                    \
+  {&stepCountingLoop<operation, counter, step, FrameOperand>, &stepCountingLoop<operation, counter, step, StoredOperand>, \
+   &stepCountingLoop<operation, counter, step, OtherOperand>}
+  static constexpr VorbicStepCode byPlaces[2][2][3] = {
+      {VORBIC_COUNT(FrameOperand, FrameOperand), VORBIC_COUNT(FrameOperand, StoredOperand)},
+      {VORBIC_COUNT(StoredOperand, FrameOperand), VORBIC_COUNT(StoredOperand, StoredOperand)}};
+#undef VORBIC_COUNT
+  return byPlaces[counterPlace][stepPlace][limitPlace];
+}
+
 const VorbicStep* VorbicScript::stepCall(VorbicScript& script, const VorbicStep* step) {
   if (script.shouldStop()) return nullptr;
   script.callStatement(step->node);
-  return step + 1;
+  return step->next;
 }
 
 namespace {
@@ -2742,7 +2804,7 @@ template <int form>
   const bool atJump = form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm
                           ? !enters
                           : enters;
-  return atJump ? step->jump : step + 1;
+  return atJump ? step->jump : step->next;
 }
 
 const VorbicStep* VorbicScript::stepJump(VorbicScript&, const VorbicStep* step) { return step->jump; }

@@ -246,6 +246,7 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 
 // Where a step finds an operand or puts a result, resolved when it is compiled.
 struct VorbicStepOperand {
+  int32_t place = 0;                 // which of the three below it is
   int32_t slot = 0;                  // in the running frame
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
@@ -253,6 +254,7 @@ struct VorbicStepOperand {
 
 struct VorbicStep {
   VorbicStepCode run;
+  const VorbicStep* next;   // the step after it, or where the jump after it leads
   const VorbicStep* jump;   // where a jump, an exit or a failed test goes
   int32_t target;           // the index of `jump`, while the code is being made
   VorbicSyntaxNode* node;   // the statement, or the loop whose test the step runs
@@ -528,6 +530,7 @@ class VorbicScript {
   void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
   void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
   size_t addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code);
+  static void fuseCount(VorbicStep& increment, const VorbicStep& test);
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
   bool findVariable(VorbicSyntaxNode* p);
@@ -546,6 +549,10 @@ class VorbicScript {
   static VorbicStepCode assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace);
   template <int operation>
   static VorbicStepCode assignOperationAt(int leftPlace, int rightPlace, int toPlace);
+  template <int operation, int counterPlace, int stepPlace, int limitPlace>
+  static const VorbicStep* stepCountingLoop(VorbicScript& script, const VorbicStep* step);
+  template <int operation>
+  static VorbicStepCode countingLoopCode(int counterPlace, int stepPlace, int limitPlace);
   static const VorbicStep* stepCall(VorbicScript& script, const VorbicStep* step);
   template <int form>
   static const VorbicStep* stepTest(VorbicScript& script, const VorbicStep* step);
