@@ -2192,7 +2192,8 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // in place (a global or a constant), or another operation, since a tree
 // without calls has no other nodes.
 namespace {
-enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, UnresolvedOperand };
+// A step's operand may also be a constant divisor, see `divideByConstant`.
+enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, DivisorOperand, UnresolvedOperand };
 
 OperandPlace placeOf(const VorbicSyntaxNode* operand) {
   if (operand->slot >= 0) return FrameOperand;
@@ -2440,6 +2441,9 @@ void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
   int leftPlace;
   int rightPlace;
   if (!findVariable(p) || !operationOperands(expression, step, leftPlace, rightPlace)) return;
+  if (expression->operation == TokenDiv || expression->operation == TokenMOD) {
+    rightPlace = step.right.place = divisorPlace(expression->right, step.right);
+  }
   const int toPlace = p->slot >= 0 ? FrameOperand : StoredOperand;
   step.to.place = toPlace;
   step.to.slot = p->slot;
@@ -2567,6 +2571,21 @@ bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& st
   return leftPlace != UnresolvedOperand && rightPlace != UnresolvedOperand;
 }
 
+// A constant integer of at least 2 as the right operand of a division is a
+// divisor: the step divides by multiplying with its reciprocal, for division
+// takes the processor many times longer. The reciprocal m = ceil(2^(32+l) / d),
+// where 2^l is the least power of two not below d, gives floor(x / d) as
+// floor(x * m / 2^(32+l)) for every x below 2^32, and so for the magnitude of
+// every 32-bit integer.
+int VorbicScript::divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand) {
+  if (p->type != VorbicConst || p->value->type != TypeInteger || p->value->integerValue < 2) return operand.place;
+  const auto divisor = static_cast<uint32_t>(p->value->integerValue);
+  const int log = 32 - __builtin_clz(divisor - 1);
+  operand.shift = 32 + log;
+  operand.multiplier = static_cast<uint64_t>(((static_cast<unsigned __int128>(1) << operand.shift) + divisor - 1) / divisor);
+  return DivisorOperand;
+}
+
 // Resolves a variable now, as its first use would: the tables no longer change.
 int VorbicScript::operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) {
   switch (p->type) {
@@ -2593,13 +2612,27 @@ void VorbicScript::runCode(const VorbicStep* code) {
   }
 }
 
+namespace {
+
+// `l` / `r` or `l` MOD `r` for the divisor `r` that `divisor` describes, see `divisorPlace`.
+template <int operation>
+[[gnu::always_inline]] inline int divideByConstant(int l, int r, const VorbicStepOperand& divisor) {
+  const uint32_t magnitude = l < 0 ? 0u - static_cast<uint32_t>(l) : static_cast<uint32_t>(l);
+  const auto quotient =
+      static_cast<int>((static_cast<unsigned __int128>(magnitude) * divisor.multiplier) >> divisor.shift);
+  const int truncated = l < 0 ? -quotient : quotient;  // below 2^31 in magnitude, for r is at least 2
+  return operation == TokenDiv ? truncated : l - truncated * r;
+}
+
+}  // namespace
+
 template <int place>
 [[gnu::always_inline]] inline bool VorbicScript::stepOperand(const VorbicStepOperand& operand, int& out) {
   if constexpr (place == FrameOperand) {
     const VorbicVariable& leaf = runtimeStack[frameBase + operand.slot];
     out = leaf.integerValue;
     return leaf.type == TypeInteger;
-  } else if constexpr (place == StoredOperand) {
+  } else if constexpr (place == StoredOperand || place == DivisorOperand) {
     out = operand.value->integerValue;
     return operand.value->type == TypeInteger;
   } else {
@@ -2642,12 +2675,17 @@ const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const 
   int l;
   int r;
   int result;
-  if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r) &&
-      integerResult(operation, step->node->expression, l, r, result)) {
+  if constexpr (rightPlace == DivisorOperand) {
+    if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r)) {
+      script.stepTarget<toPlace>(step->to).setInteger(divideByConstant<operation>(l, r, step->right));
+      return step->next;
+    }
+  } else if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r) &&
+             integerResult(operation, step->node->expression, l, r, result)) {
     script.stepTarget<toPlace>(step->to).setInteger(result);
-  } else {
-    script.assignInFull(step->node);
+    return step->next;
   }
+  script.assignInFull(step->node);
   return step->next;
 }
 
@@ -2668,8 +2706,24 @@ VorbicStepCode VorbicScript::assignOperationAt(int leftPlace, int rightPlace, in
   return byPlaces[toPlace][leftPlace][rightPlace];
 }
 
+template <int operation>
+VorbicStepCode VorbicScript::divisorAssignAt(int leftPlace, int toPlace) {
+  static constexpr VorbicStepCode byPlaces[2][3] = {
+      {&stepAssignOperation<operation, FrameOperand, DivisorOperand, FrameOperand>,
+       &stepAssignOperation<operation, StoredOperand, DivisorOperand, FrameOperand>,
+       &stepAssignOperation<operation, OtherOperand, DivisorOperand, FrameOperand>},
+      {&stepAssignOperation<operation, FrameOperand, DivisorOperand, StoredOperand>,
+       &stepAssignOperation<operation, StoredOperand, DivisorOperand, StoredOperand>,
+       &stepAssignOperation<operation, OtherOperand, DivisorOperand, StoredOperand>}};
+  return byPlaces[toPlace][leftPlace];
+}
+
 // Null for the codes without an operation.
 VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace) {
+  if (rightPlace == DivisorOperand) {
+    return operation == TokenDiv ? divisorAssignAt<TokenDiv>(leftPlace, toPlace)
+                                 : divisorAssignAt<TokenMOD>(leftPlace, toPlace);
+  }
   switch (operation) {
 #define VORBIC_ASSIGN(code) \
   case code:                \

@@ -248,6 +248,8 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 struct VorbicStepOperand {
   int32_t place = 0;                 // which of the three below it is
   int32_t slot = 0;                  // in the running frame
+  int32_t shift = 0;                 // of a divisor, with its multiplier
+  uint64_t multiplier = 0;
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
 };
@@ -533,6 +535,7 @@ class VorbicScript {
   static void fuseCount(VorbicStep& increment, const VorbicStep& test);
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
+  static int divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand);
   bool findVariable(VorbicSyntaxNode* p);
 
   // the steps
@@ -549,6 +552,8 @@ class VorbicScript {
   static VorbicStepCode assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace);
   template <int operation>
   static VorbicStepCode assignOperationAt(int leftPlace, int rightPlace, int toPlace);
+  template <int operation>
+  static VorbicStepCode divisorAssignAt(int leftPlace, int toPlace);
   template <int operation, int counterPlace, int stepPlace, int limitPlace>
   static const VorbicStep* stepCountingLoop(VorbicScript& script, const VorbicStep* step);
   template <int operation>
