@@ -2573,16 +2573,13 @@ bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& st
 
 // A constant integer of at least 2 as the right operand of a division is a
 // divisor: the step divides by multiplying with its reciprocal, for division
-// takes the processor many times longer. The reciprocal m = ceil(2^(32+l) / d),
-// where 2^l is the least power of two not below d, gives floor(x / d) as
-// floor(x * m / 2^(32+l)) for every x below 2^32, and so for the magnitude of
-// every 32-bit integer.
+// takes the processor many times longer. The reciprocal m = ceil(2^64 / d)
+// gives floor(x / d) as floor(x * m / 2^64) for every x below 2^32, and so
+// for the magnitude of every 32-bit integer: m * d - 2^64 < d <= 2^32 bounds
+// the error below one (Granlund and Montgomery, 1994).
 int VorbicScript::divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand) {
   if (p->type != VorbicConst || p->value->type != TypeInteger || p->value->integerValue < 2) return operand.place;
-  const auto divisor = static_cast<uint32_t>(p->value->integerValue);
-  const int log = 32 - __builtin_clz(divisor - 1);
-  operand.shift = 32 + log;
-  operand.multiplier = static_cast<uint64_t>(((static_cast<unsigned __int128>(1) << operand.shift) + divisor - 1) / divisor);
+  operand.multiplier = std::numeric_limits<uint64_t>::max() / static_cast<uint64_t>(p->value->integerValue) + 1;
   return DivisorOperand;
 }
 
@@ -2618,8 +2615,7 @@ namespace {
 template <int operation>
 [[gnu::always_inline]] inline int divideByConstant(int l, int r, const VorbicStepOperand& divisor) {
   const uint32_t magnitude = l < 0 ? 0u - static_cast<uint32_t>(l) : static_cast<uint32_t>(l);
-  const auto quotient =
-      static_cast<int>((static_cast<unsigned __int128>(magnitude) * divisor.multiplier) >> divisor.shift);
+  const auto quotient = static_cast<int>((static_cast<unsigned __int128>(magnitude) * divisor.multiplier) >> 64);
   const int truncated = l < 0 ? -quotient : quotient;  // below 2^31 in magnitude, for r is at least 2
   return operation == TokenDiv ? truncated : l - truncated * r;
 }

@@ -248,8 +248,7 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 struct VorbicStepOperand {
   int32_t place = 0;                 // which of the three below it is
   int32_t slot = 0;                  // in the running frame
-  int32_t shift = 0;                 // of a divisor, with its multiplier
-  uint64_t multiplier = 0;
+  uint64_t multiplier = 0;           // of a divisor, see `divisorPlace`
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
 };
