@@ -2109,13 +2109,23 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   };
   VorbicSyntaxNode* left = p->left;
   VorbicSyntaxNode* right = p->right;
-  if (!isLeaf(right)) {
+  int integer;
+  if (!isLeaf(right) && left && integerFastPath(left, integer)) {
+    // `N * 2 + F(N)`: the left operand holds no text while the right one runs.
+    evaluateNode(right, out);
+    int result;
+    if (out.type == TypeInteger && integerResult(p, integer, out.integerValue, result)) {
+      out.setInteger(result);
+    } else {
+      combineValues(p, integerValue(integer), out, out);
+    }
+  } else if (!isLeaf(right)) {
     VorbicVariable leftValue;
-    // Natively when it can: `N * 2 + F(N)`; a call runs here, as the right operand does.
+    // A call runs here, as the right operand does.
     if (left && left->type == VorbicCall) {
       call(left, leftValue);
     } else if (left) {
-      evaluateInto(left, leftValue);
+      evaluateInFull(left, leftValue);
     }
     // While the right operand runs script code, the left one holds its text outside the frames.
     const size_t held = textBytes(leftValue);
