@@ -1,12 +1,15 @@
 #include "aimsystem.h"
 
 #include "frontsight.h"
-#include "game.h"
+#include "inputsystem.h"
+#include "mapsystem.h"
 #include "player.h"
+#include "world.h"
 
 namespace Zendrik {
 
-AimSystem::AimSystem() : frontSight(new FrontSight) {}
+AimSystem::AimSystem(const World& world, InputSystem& pointer)
+    : world(world), pointer(pointer), frontSight(new FrontSight) {}
 
 AimSystem::~AimSystem() { delete frontSight; }
 
@@ -16,13 +19,12 @@ int AimSystem::getX() const { return frontSight->getX(); }
 int AimSystem::getY() const { return frontSight->getY(); }
 
 void AimSystem::move() {
-  Game& game = Game::getInstance();
-  MapSystem& camera = game.getMapSystem();
+  const MapSystem& camera = world.getMap();
   int x = getX();
   int y = getY();
   bool onScreen = x > 0 && x < camera.getClientWidth() && y > 0 && y < camera.getClientHeight();
-  Player* mainPlayer = game.getMainPlayer();
-  if (onScreen && mainPlayer != nullptr && mainPlayer->isAlive()) game.getInputSystem().movePointerTo(x, y);
+  const Player* mainPlayer = world.getMainPlayer();
+  if (onScreen && mainPlayer != nullptr && mainPlayer->isAlive()) pointer.movePointerTo(x, y);
   frontSight->move();
 }
 

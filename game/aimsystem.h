@@ -6,11 +6,15 @@
 namespace Zendrik {
 
 class FrontSight;
+class InputSystem;
+class World;
 
 // Owner of the crosshair, which lives in screen pixels for the whole run.
 class AimSystem {
  public:
-  AimSystem();
+  // Keeps the pointer of `pointer` on the crosshair while the main player of
+  // `world` lives; both outlive it.
+  AimSystem(const World& world, InputSystem& pointer);
   ~AimSystem();
   AimSystem(const AimSystem&) = delete;
   AimSystem& operator=(const AimSystem&) = delete;
@@ -29,6 +33,8 @@ class AimSystem {
   FrontSight& getFrontSight() { return *frontSight; }
 
  private:
+  const World& world;
+  InputSystem& pointer;
   int style = 0;
   FrontSight* frontSight;
 };

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
-#include "game.h"
+#include "blocksystem.h"
+#include "mapsystem.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -15,7 +17,8 @@ constexpr int walkFace = 4;
 constexpr int spread = 120;        // pixels; side of the square the shots land in
 }  // namespace
 
-AIPlayer::AIPlayer(const std::string& name, const std::string& role) : Player(name, role), waitTime(firstWait) {
+AIPlayer::AIPlayer(World& world, const std::string& name, const std::string& role)
+    : Player(world, name, role), waitTime(firstWait) {
   addKind(kind);
 }
 
@@ -34,7 +37,7 @@ void AIPlayer::move() {
 // Without a living target the countdown runs on, and the decision comes on the
 // first tick there is one again.
 void AIPlayer::decide(Object* board) {
-  Player* target = Game::getInstance().getMainPlayer();
+  Player* target = getWorld().getMainPlayer();
   if (waitTime > 0 || target == nullptr || !target->isAlive()) return;
   switch (roll()) {
     case Shoot:
@@ -58,10 +61,10 @@ AIPlayer::Choice AIPlayer::roll() {
 // Only a line whose first obstacle is the main player fires: allies of the
 // target's colour and any cover in between hold the shot.
 void AIPlayer::shootAtMainPlayer() {
-  Game& game = Game::getInstance();
-  if (!game.getMapSystem().inClient(getCentralX(), getCentralY())) return;
-  Player* target = game.getMainPlayer();
-  BlockSystem& blocks = game.getBlockSystem();
+  World& world = getWorld();
+  if (!world.getMap().inClient(getCentralX(), getCentralY())) return;
+  Player* target = world.getMainPlayer();
+  BlockSystem& blocks = world.getBlocks();
   int hitX = 0;
   int hitY = 0;
   if (!blocks.checkLineCollision(getColor(), getX(), getY(), target->getCentralX(), target->getCentralY(), &hitX,
@@ -76,7 +79,7 @@ void AIPlayer::shootAtMainPlayer() {
 // The target lies beyond an end of the map, so the walk goes on until the
 // edge guard or a bump ends it.
 void AIPlayer::walkToAnEnd() {
-  int mapWidth = Game::getInstance().getMapSystem().getWidth();
+  int mapWidth = getWorld().getMap().getWidth();
   PlayerAction walk;
   walk.type = ActionMove;
   walk.x = (std::rand() & 1) != 0 ? mapWidth : -mapWidth;

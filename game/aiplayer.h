@@ -15,7 +15,7 @@ class AIPlayer final : public Player {
  public:
   static constexpr ObjectKind kind = ComputerFighterKind;
 
-  AIPlayer(const std::string& name, const std::string& role);
+  AIPlayer(World& world, const std::string& name, const std::string& role);
 
   void move() override;
   // Turn the weapon toward the shot, or forward along the walk.

@@ -13,6 +13,7 @@
 #include "bmpfile.h"
 #include "librarytext.h"
 #include "lock.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -74,8 +75,8 @@ bool readFrames(std::istream& in, ActionRecord& record) {
 // that has one is 0, a new frame every tick.
 int holdTicks(const ActionRecord& record, const char* shownFile) {
   if (record.frameRate >= 0) return record.frameRate;
-  allegro_message("animation description %s: action %d has frame rate %d; its frames change every tick", shownFile,
-                  record.index, record.frameRate);
+  report(MessageBox, "animation description %s: action %d has frame rate %d; its frames change every tick", shownFile,
+         record.index, record.frameRate);
   return 0;
 }
 
@@ -104,7 +105,7 @@ void cutFrames(AniAction& a, const ActionRecord& record, const std::string& show
     const FrameRect& r = record.frames[f];
     bool inside = r.x1 >= 0 && r.y1 >= 0 && r.x2 > r.x1 && r.y2 > r.y1 && r.x2 <= a.pic->w && r.y2 <= a.pic->h;
     BITMAP* frame = inside ? create_sub_bitmap(a.pic.get(), r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1) : nullptr;
-    if (frame == nullptr) allegro_message("failed to create sub bitmap for %s", shownSheet.c_str());
+    if (frame == nullptr) report(MessageBox, "failed to create sub bitmap for %s", shownSheet.c_str());
     a.sub[f] = frame;
     if (frame != nullptr) a.soles[f] = findSole(frame);
     a.frameCount = static_cast<int>(f) + 1;
@@ -137,7 +138,7 @@ AnimationDescription readAnimationDescription(std::istream& in) {
 void Animation::load(const char* file) {
   std::ifstream in(file);
   if (!in) {
-    std::printf("Cannot open animation description %s\n", printable(file).c_str());
+    report(OutputLine, "Cannot open animation description %s", printable(file).c_str());
     countProblem();
     return;
   }
@@ -164,7 +165,7 @@ void Animation::load(const AnimationDescription& description, const char* file) 
   for (const ActionRecord& record : description.actions)
     if (!addAction(record, shownFile.c_str())) return;
   const std::string cut = cutMessage(description, shownFile);
-  if (!cut.empty()) allegro_message("%s", cut.c_str());
+  if (!cut.empty()) report(MessageBox, "%s", cut.c_str());
 }
 
 // `shownFile` is the description's name as messages show it.
@@ -172,7 +173,7 @@ bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
   const std::string shownSheet = printable(record.sheet);
   std::shared_ptr<BITMAP> pic = sharedSheet(record.sheet);
   if (pic == nullptr) {
-    allegro_message("failed to load bitmap: %s", shownSheet.c_str());
+    report(MessageBox, "failed to load bitmap: %s", shownSheet.c_str());
     return false;
   }
   AniAction* a = new AniAction;
@@ -182,8 +183,8 @@ bool Animation::addAction(const ActionRecord& record, const char* shownFile) {
   a->pic = std::move(pic);
   actions.push_back(a);
   if (record.frameCount > AniAction::maxFrames)
-    allegro_message("action %d of %s has %d frames; only the first %d are kept", a->index, shownSheet.c_str(),
-                    record.frameCount, AniAction::maxFrames);
+    report(MessageBox, "action %d of %s has %d frames; only the first %d are kept", a->index, shownSheet.c_str(),
+           record.frameCount, AniAction::maxFrames);
   cutFrames(*a, record, shownSheet);
   return true;
 }

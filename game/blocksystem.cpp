@@ -11,6 +11,7 @@
 #include "player.h"
 #include "presentbox.h"
 #include "realbody.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -131,7 +132,10 @@ bool reportPoint(const LinePoints& line, int* cx, int* cy) {
 }
 }  // namespace
 
-BlockSystem::~BlockSystem() { discard(); }
+BlockSystem::~BlockSystem() {
+  discard();
+  if (preparedMap != nullptr) destroy_bitmap(preparedMap);
+}
 
 void BlockSystem::discard() {
   blocks.clear();
@@ -151,18 +155,39 @@ void BlockSystem::initialize(int mapw, int maph) {
   teams.clear();
   iterating = false;
   if (!fitsTheLibrary(mapw, maph)) {
-    std::printf("A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing\n",
-                mapw, maph);
+    report(OutputLine,
+           "A collision map of %d x %d pixels cannot be made: the map has no blocks, lines of fire meet nothing", mapw,
+           maph);
     return;
   }
   cols = mapw / blockWidth + spareBlocks;
   rows = maph / blockHeight + spareBlocks;
   blocks.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), {});
-  blockMap = create_bitmap_ex(collisionMapDepth(), mapw, maph);
-  if (blockMap != nullptr)
-    clear_to_color(blockMap, 0);
-  else
-    std::printf("No memory for a collision map of %d x %d pixels: lines of fire will meet nothing\n", mapw, maph);
+  blockMap = takePreparedMap(mapw, maph);
+  if (blockMap == nullptr) blockMap = makeCollisionMap(mapw, maph);
+  if (blockMap == nullptr)
+    report(OutputLine, "No memory for a collision map of %d x %d pixels: lines of fire will meet nothing", mapw, maph);
+}
+
+void BlockSystem::prepareCollisionMap(int mapw, int maph) {
+  BITMAP* made = fitsTheLibrary(mapw, maph) ? makeCollisionMap(mapw, maph) : nullptr;
+  std::lock_guard<std::mutex> hold(preparing);
+  if (preparedMap != nullptr) destroy_bitmap(preparedMap);
+  preparedMap = made;
+}
+
+BITMAP* BlockSystem::makeCollisionMap(int mapw, int maph) {
+  BITMAP* made = create_bitmap_ex(collisionMapDepth(), mapw, maph);
+  if (made != nullptr) clear_to_color(made, 0);
+  return made;
+}
+
+BITMAP* BlockSystem::takePreparedMap(int mapw, int maph) {
+  std::lock_guard<std::mutex> hold(preparing);
+  BITMAP* prepared = std::exchange(preparedMap, nullptr);
+  if (prepared == nullptr || (prepared->w == mapw && prepared->h == maph)) return prepared;
+  destroy_bitmap(prepared);
+  return nullptr;
 }
 
 // Indexes are unsigned on purpose: a rectangle starting 200 pixels or more
@@ -228,7 +253,7 @@ void BlockSystem::addObject(Object* o) {
 bool BlockSystem::mayChange(Object* o, const char* refusal) {
   if (!o->isCollidable()) return false;
   if (iterating) {
-    allegro_message("%s", refusal);
+    report(MessageBox, "%s", refusal);
     return false;
   }
   return true;

@@ -1,9 +1,11 @@
 #include "bullet.h"
 
+#include "blocksystem.h"
 #include "firestar.h"
-#include "game.h"
+#include "objectsystem.h"
 #include "player.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -16,11 +18,12 @@ bool passed(float position, int end, float speed) {
 }
 }  // namespace
 
-Bullet::Bullet(Player* p, int srcX, int srcY, int aimX, int aimY) : destX(aimX), destY(aimY), owner(p) {
+Bullet::Bullet(World& world, Player* p, int srcX, int srcY, int aimX, int aimY)
+    : world(world), destX(aimX), destY(aimY), owner(p) {
   setX(srcX).setY(srcY);
   int metX = 0;
   int metY = 0;
-  BlockSystem& blocks = Game::getInstance().getBlockSystem();
+  BlockSystem& blocks = world.getBlocks();
   if (blocks.checkLineCollision(owner->getColor(), srcX, srcY, aimX, aimY, &metX, &metY)) {
     destX = metX;
     destY = metY;
@@ -46,9 +49,8 @@ void Bullet::move() {
 
 void Bullet::strike() {
   setX(destX).setY(destY);
-  Game& game = Game::getInstance();
-  game.getObjectSystem().addObject(new FireStar(destX, destY));
-  Player* struck = kindCast<Player>(game.getBlockSystem().getObjectByPosition(destX, destY));
+  world.getObjects().addObject(new FireStar(destX, destY));
+  Player* struck = kindCast<Player>(world.getBlocks().getObjectByPosition(destX, destY));
   if (struck == nullptr || struck == owner) return;
   struck->hitBy(owner, destX, destY, blowDirection());
 }

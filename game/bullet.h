@@ -6,6 +6,7 @@
 namespace Zendrik {
 
 class Player;
+class World;
 
 // The trace of one rifle or pistol shot. Where it stops is settled when it is
 // fired: at the first outline on the collision map between muzzle and aim point
@@ -14,7 +15,7 @@ class Player;
 // occupies that point. It takes part in no body contacts.
 class Bullet : public Object {
  public:
-  Bullet(Player* p, int srcX, int srcY, int destX, int destY);
+  Bullet(World& world, Player* p, int srcX, int srcY, int destX, int destY);
 
   // `x`, `y` are the camera's top-left corner in map pixels.
   void draw(BITMAP* dest, int x, int y) override;
@@ -29,6 +30,7 @@ class Bullet : public Object {
   void strike();
   Vector blowDirection() const;
 
+  World& world;
   int destX;
   int destY;
   Player* owner;

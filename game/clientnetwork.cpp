@@ -1,27 +1,27 @@
 #include "clientnetwork.h"
 
-#include "game.h"
+#include "eventsystem.h"
 #include "lock.h"
 #include "player.h"
+#include "world.h"
 
 namespace Zendrik {
 
 namespace {
 // The main player's id, or nothing when there is no main player.
-bool readMainPlayerId(Game& game, int& id) {
+bool readMainPlayerId(const World& world, int& id) {
   std::lock_guard<std::mutex> hold(gameLock);
-  Player* mainPlayer = game.getMainPlayer();
+  const Player* mainPlayer = world.getMainPlayer();
   if (mainPlayer != nullptr) id = mainPlayer->getPlayerId();
   return mainPlayer != nullptr;
 }
 }  // namespace
 
 bool ClientNetwork::sendEvent(Event e) {
-  Game& game = Game::getInstance();
   int id = 0;
-  if (!readMainPlayerId(game, id)) return false;
+  if (!readMainPlayerId(world, id)) return false;
   e.player = id;
-  game.getEventSystem().addEvent(e);
+  events.addEvent(e);
   return true;
 }
 

@@ -5,10 +5,18 @@ struct Event;
 
 namespace Zendrik {
 
-// The sender of input events. It stamps them with the main player's id and
-// puts them on the local queue: there is no server to send them to.
+class EventSystem;
+class World;
+
+// The sender of input events. It stamps them with the id of the world's main
+// player and puts them on the local queue it is given: there is no server to
+// send them to.
 class ClientNetwork {
  public:
+  ClientNetwork(const World& world, EventSystem& events) : world(world), events(events) {}
+  ClientNetwork(const ClientNetwork&) = delete;
+  ClientNetwork& operator=(const ClientNetwork&) = delete;
+
   // Queues `e` for the main player; false when it could not be delivered. Called by
   // input polling, outside the game lock: it takes the lock itself to read the
   // main player, which the script thread may replace or delete meanwhile.
@@ -17,6 +25,8 @@ class ClientNetwork {
   void setPlayerId(int id) { playerId = id; }
 
  private:
+  const World& world;
+  EventSystem& events;
   int playerId = 0;
 };
 

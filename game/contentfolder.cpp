@@ -7,6 +7,7 @@
 
 #include "librarytext.h"
 #include "lock.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -28,8 +29,8 @@ bool staysInside(const std::string& path) {
 bool acceptContentPath(const char* builtin, const std::string& path, const std::string& folder) {
   if (staysInside(path)) return true;
   countProblem();
-  std::printf("%s: %s lies outside %s; it is not read\n", builtin, printable(path).c_str(),
-              folder.empty() ? "the content folder" : folder.c_str());
+  report(OutputLine, "%s: %s lies outside %s; it is not read", builtin, printable(path).c_str(),
+         folder.empty() ? "the content folder" : folder.c_str());
   return false;
 }
 
@@ -38,10 +39,10 @@ void reportMissingContent() {
   for (const char* folder : {"script", "image", "sound"})
     if (std::filesystem::exists(folder, error)) return;
   const std::filesystem::path here = std::filesystem::current_path(error);
-  std::printf("No game content in %s (no script, image or sound folder): the game reads its content from the "
-              "folder it is started in; tools/play.sh plays the demo from its content folder\n",
-              error ? "the working folder" : printable(here.string()).c_str());
-  std::fflush(stdout);
+  report(OutputLine,
+         "No game content in %s (no script, image or sound folder): the game reads its content from the "
+         "folder it is started in; tools/play.sh plays the demo from its content folder",
+         error ? "the working folder" : printable(here.string()).c_str());
 }
 
 }  // namespace Zendrik

@@ -1,6 +1,7 @@
 #include "dialog.h"
 
-#include "game.h"
+#include "mapsystem.h"
+#include "screen.h"
 
 namespace Zendrik {
 
@@ -64,7 +65,6 @@ void Dialog::build() {
     textY += text_height(font) + cellSpace;
   }
   y -= h;
-  MapSystem& camera = Game::getInstance().getMapSystem();
   bool pastRightEdge = x + w - camera.getClientX() > camera.getClientWidth();
   if (pastRightEdge) x -= w;
   drawTail(pastRightEdge);

@@ -8,11 +8,14 @@
 
 namespace Zendrik {
 
+class MapSystem;
+
 // The speech box: a translucent bubble of text with a tail that points at the
 // speaker. It hides itself after `delay` ticks, or earlier on a fire press.
 class Dialog {
  public:
-  Dialog() = default;
+  // Kept inside the view of `camera`, which outlives it.
+  explicit Dialog(const MapSystem& camera) : camera(camera) {}
   ~Dialog();
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
@@ -43,6 +46,7 @@ class Dialog {
   void build();
   void drawTail(bool onRight);
 
+  const MapSystem& camera;
   std::string message;
   bool visible = false;
   int delay = 300;

@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "aimsystem.h"
-#include "game.h"
-#include "infobar.h"
+#include "dialog.h"
+#include "mapsystem.h"
 #include "player.h"
+#include "reporter.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -37,13 +39,11 @@ std::optional<Event> EventSystem::takeEvent() {
 // control, input is dropped. An event for a player that is gone ends the
 // frame's dispatch, leaving the later events for the next frame.
 void EventSystem::handleEvents() {
-  Game& game = Game::getInstance();
   while (std::optional<Event> e = takeEvent()) {
-    Player* p = game.getPlayer(e->player);
-    Dialog& dialog = game.getDialog();
+    Player* p = world.getPlayer(e->player);
     if (dialog.isVisible()) {
       if (e->action == FireAction) dialog.hide();
-    } else if (game.canControl()) {
+    } else if (world.canControl()) {
       if (p == nullptr) return;
       dispatch(*e, *p);
     }
@@ -54,8 +54,8 @@ void EventSystem::dispatch(const Event& e, Player& p) {
   switch (e.action) {
     case FireAction:
       if (e.press) {
-        MapSystem& camera = Game::getInstance().getMapSystem();
-        AimSystem& crosshair = Game::getInstance().getAimSystem();
+        const MapSystem& camera = world.getMap();
+        const AimSystem& crosshair = world.getCrosshair();
         p.fire(crosshair.getX() + camera.getClientX(), crosshair.getY() + camera.getClientY());
       } else {
         p.holdFire();
@@ -94,17 +94,15 @@ void EventSystem::dispatch(const Event& e, Player& p) {
     case QuickSwitchAction:
       break;
     default:
-      std::printf("Unknown action %d\n", static_cast<int>(e.action));
-      std::fflush(stdout);
+      report(OutputLine, "Unknown action %d", static_cast<int>(e.action));
       break;
   }
 }
 
 // The fire follows the aim while the button is held.
 void EventSystem::aimAt(const Event& e, Player& p) {
-  Game& game = Game::getInstance();
-  AimSystem& crosshair = game.getAimSystem();
-  MapSystem& camera = game.getMapSystem();
+  AimSystem& crosshair = world.getCrosshair();
+  const MapSystem& camera = world.getMap();
   crosshair.setX(e.x);
   crosshair.setY(e.y);
   int x = crosshair.getX() + camera.getClientX();

@@ -39,14 +39,18 @@ struct Event {
 
 namespace Zendrik {
 
+class Dialog;
 class Player;
+class World;
 
 // Queue of input events, filled by polling outside the game lock and drained
-// once per frame inside it. Events are values, copied in and out. The map loader clears it from the script thread,
+// once per frame inside it, each dispatched to its fighter of the world it is
+// given. Events are values, copied in and out. The map loader clears it from the script thread,
 // so the queue keeps its own guard.
 class EventSystem {
  public:
-  EventSystem() = default;
+  // Dispatches to the fighters of `world`; input only closes `dialog` while it is up.
+  EventSystem(World& world, Dialog& dialog) : world(world), dialog(dialog) {}
   EventSystem(const EventSystem&) = delete;
   EventSystem& operator=(const EventSystem&) = delete;
 
@@ -61,6 +65,8 @@ class EventSystem {
   void dispatch(const Event& e, Player& p);
   void aimAt(const Event& e, Player& p);
 
+  World& world;
+  Dialog& dialog;
   std::deque<Event> events;
   std::mutex guard;
 };

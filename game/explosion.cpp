@@ -1,7 +1,7 @@
 #include "explosion.h"
 
-#include "game.h"
 #include "player.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -10,14 +10,14 @@ constexpr int lifetimeTicks = 10;
 constexpr int growth = 20;  // pixels per tick
 }  // namespace
 
-Explosion::Explosion(Player* p, int x, int y) : owner(p) {
+Explosion::Explosion(World& world, Player* p, int x, int y) : world(world), owner(p) {
   setX(x).setY(y);
   setLifetime(lifetimeTicks);
   show();
 }
 
 void Explosion::move() {
-  for (Player* fighter : Game::getInstance().getPlayers())
+  for (Player* fighter : world.getPlayers())
     if (covers(*fighter))
       fighter->hitBy(owner, fighter->getCentralX(), fighter->getCentralY(), awayFromCentre(*fighter));
   radius += growth;

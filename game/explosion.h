@@ -6,6 +6,7 @@
 namespace Zendrik {
 
 class Player;
+class World;
 
 // A grenade's blast: a white disc that grows by 20 pixels a tick for ten ticks
 // and wounds, once a tick, every fighter whose centre it covers, dead or alive,
@@ -13,7 +14,7 @@ class Player;
 // contacts.
 class Explosion : public Object {
  public:
-  Explosion(Player* p, int x, int y);
+  Explosion(World& world, Player* p, int x, int y);
 
   void draw(BITMAP* dest, int x, int y) override;
   void move() override;
@@ -24,6 +25,7 @@ class Explosion : public Object {
   bool covers(const Player& fighter) const;
   Vector awayFromCentre(const Player& fighter) const;
 
+  World& world;
   int radius = 1;  // pixels
   Player* owner;
 };

@@ -14,6 +14,7 @@
 #include "librarystart.h"
 #include "lock.h"
 #include "player.h"
+#include "reporter.h"
 #include "robot.h"
 
 namespace Zendrik {
@@ -30,14 +31,12 @@ void endOnCloseButton() { DeviceInput::pressCloseButton(); }
 // The script thread is stuck where nothing reaches it (a command or a message
 // box): the game leaves without freeing anything that thread may still touch.
 [[noreturn]] void leaveWithoutTheScript() {
-  std::printf("The script did not end; leaving without it\n");
-  std::fflush(stdout);
+  report(OutputLine, "The script did not end; leaving without it");
   std::_Exit(EXIT_SUCCESS);
 }
 
 [[noreturn]] void cannotStart(const std::string& message) {
-  std::printf("%s\n", message.c_str());
-  std::fflush(stdout);
+  report(OutputLine, "%s", message.c_str());
   std::exit(EXIT_FAILURE);
 }
 
@@ -78,7 +77,6 @@ void Game::publish() {
   instance = this;
   setSeed(static_cast<unsigned>(std::time(nullptr)));
   initializeLock();
-  mainPlayer = nullptr;
   end = false;
 }
 
@@ -98,15 +96,17 @@ void Game::setSeed(unsigned s) {
   std::srand(s);
 }
 
-// The level's script is parsed and the sounds are read while the window's
-// set-up waits on the display server: neither needs the other. The first frame
-// needs no sound, so the sounds go on being read into the first frames;
-// whoever plays one first waits for them, and so does every way out that
-// shuts the library down.
+// The level's script is parsed, the bar's pictures decoded and the sounds read
+// while the window's set-up waits on the display server: none needs another.
+// The first frame needs no sound, so the sounds go on being read into the
+// first frames; whoever plays one first waits for them, and so does every way
+// out that shuts the library down.
 bool Game::start() {
   std::thread parsing = runBeside([this] { scriptSystem.load(ScriptSystem::mainScript); });
+  std::thread decoding = runBeside([this] { infoBar.decodeAhead(); });
   const bool windowOpen = screen.setVideoMode(800, 600, 32) || screen.setVideoMode(640, 480, 32);
   if (parsing.joinable()) parsing.join();
+  if (decoding.joinable()) decoding.join();
   if (!windowOpen) {
     soundSystem.awaitLoading();
     return false;
@@ -178,7 +178,7 @@ void Game::awaitNextFrame(FrameClock& clock) {
 
 void Game::playFrame(int fps) {
   if (inputSystem.doInput(frame)) end = true;
-  BITMAP* buffer = screen.getBufferPage();
+  BITMAP* buffer = screen.takePageToDraw();
   FrameStatus status = updateFrame(buffer);
   if (buffer != nullptr) drawStatusLines(buffer, fps, status);
   screen.flip();
@@ -190,7 +190,8 @@ FrameStatus Game::updateFrame(BITMAP* buffer) {
   advanceWorld();
   if (buffer != nullptr) drawWorld(buffer);
   objectSystem.removeDeadObjects();
-  if (mainPlayer != nullptr) mapSystem.moveClientTo(mainPlayer->getCentralX(), mainPlayer->getCentralY());
+  if (Player* mainPlayer = world.getMainPlayer())
+    mapSystem.moveClientTo(mainPlayer->getCentralX(), mainPlayer->getCentralY());
   return takeStatus();
 }
 
@@ -221,7 +222,7 @@ void Game::drawInterface(BITMAP* buffer) {
 FrameStatus Game::takeStatus() {
   FrameStatus status;
   status.objectCount = objectSystem.getObjectCount();
-  if (mainPlayer != nullptr) {
+  if (const Player* mainPlayer = world.getMainPlayer()) {
     status.hasMainPlayer = true;
     status.health = mainPlayer->getHealth();
     status.kills = mainPlayer->getKills();
@@ -238,28 +239,6 @@ void Game::drawStatusLines(BITMAP* buffer, int fps, const FrameStatus& status) {
   if (status.hasMainPlayer)
     textprintf_ex(buffer, font, 200, 0, white, -1, "HP: %d  Kills: %d  Headshots: %d  X: %d  Y: %d", status.health,
                   status.kills, status.headshots, status.centralX, status.centralY);
-}
-
-Player* Game::getPlayer(int id) {
-  for (Player* p : players)
-    if (p->getPlayerId() == id) return p;
-  return nullptr;
-}
-
-void Game::addPlayer(Player* p) {
-  objectSystem.addObject(p);
-  players.push_back(p);
-}
-
-void Game::creditKill(const Player& killer, bool headshot) {
-  if (&killer != mainPlayer) return;
-  ++killTally.kills;
-  if (headshot) ++killTally.headshots;
-}
-
-void Game::lockControl() {
-  control = false;
-  if (mainPlayer != nullptr) mainPlayer->stopMoving();
 }
 
 namespace {
@@ -286,28 +265,26 @@ bool Game::loadMap(const char* file) {
 bool Game::applyMap(const MapFile& map, BitmapCache& pictures) {
   if (!map.problem.empty()) countProblem();
   if (!map.hasValidHeader) {
-    std::printf("%s\n", map.problem.c_str());
+    report(OutputLine, "%s", map.problem.c_str());
     return false;
   }
   clearWorld();
   buildWorld(map, pictures);
-  if (!map.problem.empty()) std::printf("%s\n", map.problem.c_str());
+  if (!map.problem.empty()) report(OutputLine, "%s", map.problem.c_str());
   return true;
 }
 
 void Game::clearWorld() {
-  players.clear();
+  world.forgetPlayers();
   dialog.hide();
   objectSystem.cleanupObjects();
   eventSystem.clear();
-  mainPlayer = nullptr;
   mapSystem.setFollowObject(nullptr);
 }
 
 void Game::buildWorld(const MapFile& map, BitmapCache& pictures) {
   const MapHeader& header = map.header;
-  mapSystem.initialize(header.width, header.height);
-  blockSystem.initialize(header.width, header.height);
+  world.resizeMap(header.width, header.height);
   mapSystem.setBackgroundColor(colourComponent(header.red), colourComponent(header.green),
                                colourComponent(header.blue));
   for (const PieceRecord& record : map.pieces)

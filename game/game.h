@@ -1,3 +1,21 @@
+// The game: the top layer, which owns everything else and runs the main loop.
+//
+// Layers, from the top. `Game` owns the subsystems as value members, the world
+// context (world.h) and the robot, and wires the subsystems to each other by
+// reference as it constructs them. Below it, the world's objects and the
+// subsystems that serve them reach only what they are given: the world
+// context, or the one or two siblings they need. Nothing below includes this
+// header; the script engine (vorbicscript.h) knows nothing of the game at all.
+//
+// The singleton. The constructor still publishes the one game, but only what
+// stands beside it reaches it that way: the script's built-ins, which take it
+// once, when they are registered. The entry point and the level runner hold
+// the game they create.
+//
+// Threads. The main loop and the script thread take turns on the game's state
+// under the game lock (lock.h); the script thread and its turns are described
+// in scriptsystem.h. Messages of every layer go through one reporting
+// function (reporter.h).
 #ifndef ZENDRIK_GAME_H
 #define ZENDRIK_GAME_H
 
@@ -23,6 +41,7 @@
 #include "scriptsystem.h"
 #include "servernetwork.h"
 #include "soundsystem.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -39,14 +58,6 @@ struct FrameStatus {
   int headshots = 0;
   int centralX = 0;
   int centralY = 0;
-};
-
-// The main player's kills and headshots over the whole run, whichever fighter
-// was the main player at the time: a mission's result outlives the heroes a
-// fall or a new map replaces.
-struct KillTally {
-  int kills = 0;
-  int headshots = 0;
 };
 
 // The one game: owns every subsystem, opens the window and runs the main loop.
@@ -101,29 +112,28 @@ class Game {
   AimSystem& getAimSystem() { return aimSystem; }
   Dialog& getDialog() { return dialog; }
   InfoBar& getInfoBar() { return infoBar; }
+  World& getWorld() { return world; }
   Robot& getRobot() { return *robot; }
   // Creates the robot at its place, unless it exists; `start` does this before
   // the script thread starts, so that every built-in finds it.
   void createRobot();
 
-  std::vector<Player*>& getPlayers() { return players; }
-  Player* getMainPlayer() { return mainPlayer; }
-  void setMainPlayer(Player* p) { mainPlayer = p; }
-  Player* getPlayer(int id);
-  void addPlayer(Player* p);
+  std::vector<Player*>& getPlayers() { return world.getPlayers(); }
+  Player* getMainPlayer() { return world.getMainPlayer(); }
+  void setMainPlayer(Player* p) { world.setMainPlayer(p); }
+  Player* getPlayer(int id) { return world.getPlayer(id); }
+  void addPlayer(Player* p) { world.addPlayer(p); }
   bool loadMap(const char* file);
   // The part of a load that changes the world, from a map read beforehand
   // and its pieces' pictures; the game lock is held.
   bool applyMap(const MapFile& map, BitmapCache& pictures);
-  // Counts a kill made by `killer` in the tally when it is the main player.
-  void creditKill(const Player& killer, bool headshot);
-  KillTally getKillTally() const { return killTally; }
+  KillTally getKillTally() const { return world.getKillTally(); }
 
   bool isRunning() const { return !end; }
   void endGame() { end = true; }
-  void lockControl();
-  void unlockControl() { control = true; }
-  bool canControl() const { return control; }
+  void lockControl() { world.lockControl(); }
+  void unlockControl() { world.unlockControl(); }
+  bool canControl() const { return world.canControl(); }
 
   // The locked work of one frame: dispatch, movement, drawing of the world and
   // interface on `buffer` (none when it is null), removal of the dead and the
@@ -154,31 +164,27 @@ class Game {
     LibraryShutdown& operator=(const LibraryShutdown&) = delete;
   } libraryShutdown;
   Screen screen;
-  InputSystem inputSystem;
+  InputSystem inputSystem{clientNetwork};
   MapSystem mapSystem;
-  EventSystem eventSystem;
-  ClientNetwork clientNetwork;
+  EventSystem eventSystem{world, dialog};
+  ClientNetwork clientNetwork{world, eventSystem};
   ServerNetwork serverNetwork;
-  ObjectSystem objectSystem;
+  ObjectSystem objectSystem{blockSystem, mapSystem};
   SoundSystem soundSystem;
   AISystem aiSystem;
   MenuSystem menuSystem;
   BlockSystem blockSystem;
-  AimSystem aimSystem;
-  ScriptSystem scriptSystem;
-  InfoBar infoBar;
-  std::vector<Player*> players;
-  Player* mainPlayer = nullptr;
-  KillTally killTally;
+  AimSystem aimSystem{world, inputSystem};
+  ScriptSystem scriptSystem{[this] { return isRunning(); }};
+  InfoBar infoBar{world};
+  // The fighters, the main player and whether the player drives it live here.
+  World world{objectSystem, blockSystem, mapSystem, aimSystem, soundSystem, scriptSystem};
   std::atomic<bool> end{false};
   long long frame = 0;
   long long frameLimit = -1;  // none
   unsigned seed = 0;
-  Dialog dialog;
+  Dialog dialog{mapSystem};
   Robot* robot = nullptr;
-  // Keyboard and mouse drive the main player from its creation, so that a level
-  // whose script never hands control over is still playable.
-  std::atomic<bool> control{true};
 };
 
 extern Game* instance;

@@ -1,7 +1,9 @@
 #include "grenade.h"
 
-#include "game.h"
 #include "grenadethrown.h"
+#include "objectsystem.h"
+#include "player.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -16,8 +18,8 @@ Grenade::Grenade(Player* owner) : Weapon(owner, "grenade", clip, pace, reloadTic
 bool Grenade::fire(int fireX, int fireY) {
   if (!Weapon::fire(fireX, fireY)) return false;
   MapPoint hand = muzzlePoint(fireX, fireY);
-  auto* grenade = new GrenadeThrown(owner, hand.x, hand.y, fireX, fireY);
-  Game::getInstance().getObjectSystem().addObject(grenade);
+  World& world = owner->getWorld();
+  world.getObjects().addObject(new GrenadeThrown(world, owner, hand.x, hand.y, fireX, fireY));
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include "grenadethrown.h"
 
 #include "explosion.h"
-#include "game.h"
 #include "gameclock.h"
 #include "player.h"
+#include "objectsystem.h"
+#include "soundsystem.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -16,8 +18,8 @@ constexpr int drawnRadius = 5;   // pixels
 }  // namespace
 
 // The aim point sets only the direction: how far it goes is up to gravity and the ground.
-GrenadeThrown::GrenadeThrown(Player* p, int srcX, int srcY, int destX, int destY)
-    : owner(p), born(GameClock::seconds()) {
+GrenadeThrown::GrenadeThrown(World& world, Player* p, int srcX, int srcY, int destX, int destY)
+    : world(world), owner(p), born(GameClock::seconds()) {
   addKind(kind);
   stickToGround = true;
   setX(srcX).setY(srcY);
@@ -33,9 +35,8 @@ void GrenadeThrown::move() {
 }
 
 void GrenadeThrown::explode() {
-  Game& game = Game::getInstance();
-  game.getObjectSystem().addObject(new Explosion(owner, getX(), getY()));
-  game.getSoundSystem().playSound("grenade_explode");
+  world.getObjects().addObject(new Explosion(world, owner, getX(), getY()));
+  world.getSounds().playSound("grenade_explode");
   die();
 }
 
@@ -55,7 +56,7 @@ bool GrenadeThrown::collide(Object* o) {
 void GrenadeThrown::handleCollision(int side, Object* other) {
   RealBody::handleCollision(side, other);
   if (side != OtherBelow || kindCast<Player>(other) != nullptr || hitSoundDelay > 0) return;
-  Game::getInstance().getSoundSystem().playSound("grenade_hitground");
+  world.getSounds().playSound("grenade_hitground");
   hitSoundDelay = clinkPause;
 }
 

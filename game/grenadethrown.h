@@ -6,6 +6,7 @@
 namespace Zendrik {
 
 class Player;
+class World;
 
 // A grenade in flight: a body without size that leaves the hand toward the aim
 // point, falls, bounces off the ground with a clink, passes through fighters of
@@ -15,7 +16,7 @@ class GrenadeThrown : public RealBody {
  public:
   static constexpr ObjectKind kind = ThrownGrenadeKind;
 
-  GrenadeThrown(Player* p, int srcX, int srcY, int destX, int destY);
+  GrenadeThrown(World& world, Player* p, int srcX, int srcY, int destX, int destY);
 
   void draw(BITMAP* dest, int x, int y) override;
   void move() override;
@@ -32,6 +33,7 @@ class GrenadeThrown : public RealBody {
  private:
   void explode();
 
+  World& world;
   Player* owner;
   int born;               // game-clock second of the throw; the fuse is the inherited lifetime
   int hitSoundDelay = 0;  // ticks before the next clink may sound

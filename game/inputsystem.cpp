@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game.h"
+#include "clientnetwork.h"
 #include "recorder.h"
 
 namespace Zendrik {
@@ -103,7 +103,7 @@ void InputSystem::freeKey(EventAction a) {
 }
 
 void InputSystem::send(EventAction a, bool press, int x, int y) {
-  Game::getInstance().getClientNetwork().sendEvent(Event{0, a, press, x, y});
+  sender.sendEvent(Event{0, a, press, x, y});
 }
 
 }  // namespace Zendrik

@@ -7,16 +7,23 @@
 
 namespace Zendrik {
 
+class ClientNetwork;
 class Recorder;
 
 // Turns the controls of its one input source into input events, once per
 // frame and outside the game lock: one event per change of a bound control,
 // and an aim event whenever the pointer has moved. The source is the
 // library's devices once they are installed, no input at all without them,
-// or whatever source is set instead.
+// or whatever source is set instead. The events go out through the sender
+// it is given.
 class InputSystem {
  public:
   static constexpr int eventKeyCount = 30;
+
+  // Sends its events through `sender`, which outlives it.
+  explicit InputSystem(ClientNetwork& sender) : sender(sender) {}
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
 
   // Installs the keyboard and mouse, which become the source.
   bool initialize();
@@ -46,6 +53,7 @@ class InputSystem {
   void pollPointer(const ControlState& state);
   void send(EventAction a, bool press, int x = 0, int y = 0);
 
+  ClientNetwork& sender;
   DeviceInput devices;
   bool devicesInstalled = false;
   TimedInput noInput;

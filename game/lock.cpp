@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "reporter.h"
+
 namespace Zendrik {
 
 namespace {
@@ -85,7 +87,7 @@ void* createThread(void* obj, void* (*func)(void*)) {
   int error = pthread_create(&handle->thread, &attributes, func, obj);
   pthread_attr_destroy(&attributes);
   if (error == 0) return handle;
-  std::printf("Failed to start a thread: %s\n", std::strerror(error));
+  report(OutputLine, "Failed to start a thread: %s", std::strerror(error));
   delete handle;
   return nullptr;
 }

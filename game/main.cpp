@@ -7,6 +7,7 @@
 #include "game.h"
 #include "recorder.h"
 #include "recording.h"
+#include "reporter.h"
 #include "timedinput.h"
 #include "worldreport.h"
 
@@ -73,14 +74,14 @@ int main(int argc, char** argv) {
     game->setFrameLimit(replay->recording.frames);
     game->getInputSystem().setSource(playback);
   }
-  std::printf("Starting Zendrik ...\n");
+  Zendrik::report(Zendrik::OutputLine, "Starting Zendrik ...");
   set_window_title("Collision Test");
   if (!game->start()) {
-    std::printf("Failed to start game.\n");
+    Zendrik::report(Zendrik::OutputLine, "Failed to start game.");
     return 1;
   }
   if (!options.record.empty() || replay)
-    std::fputs(Zendrik::worldDigestLine(*game, {game->getFrame(), !game->isRunning()}).c_str(), stdout);
+    std::fputs(Zendrik::worldDigestLine(game->getWorld(), {game->getFrame(), !game->isRunning()}).c_str(), stdout);
   return 0;
 }
 END_OF_MAIN()

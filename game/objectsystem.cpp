@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game.h"
+#include "blocksystem.h"
+#include "mapsystem.h"
 #include "object.h"
 #include "player.h"
 #include "realbody.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -16,12 +18,12 @@ void ObjectSystem::addObject(Object* o) {
     return;
   }
   objects.push_back(o);
-  if (o->isCollidable()) Game::getInstance().getBlockSystem().addObject(o);
+  if (o->isCollidable()) blocks.addObject(o);
 }
 
 bool ObjectSystem::removeObject(Object* o) {
   if (iterating) {
-    allegro_message("You should not remove Object when iterating ..");
+    report(MessageBox, "You should not remove Object when iterating ..");
     return false;
   }
   auto found = std::find(objects.begin(), objects.end(), o);
@@ -31,7 +33,7 @@ bool ObjectSystem::removeObject(Object* o) {
 }
 
 void ObjectSystem::moveObjects() {
-  const int mapBottom = Game::getInstance().getMapSystem().getHeight();
+  const int mapBottom = map.getHeight();
   iterating = true;
   for (Object* o : objects)
     if (!o->isDead() && !leftBelowTheMap(o, mapBottom)) moveObject(o);
@@ -57,7 +59,6 @@ void ObjectSystem::moveObject(Object* o) {
   Rect before = o->getRectangle();
   o->move();
   if (!o->isCollidable() || o->getRectangle() == before) return;
-  BlockSystem& blocks = Game::getInstance().getBlockSystem();
   blocks.removeObject(o, before.x1, before.y1, before.x2, before.y2);
   if (!blocks.checkCollision(o)) {
     // Touching nothing, it has left its board, and what stood on it falls.
@@ -89,7 +90,7 @@ void ObjectSystem::removeDeadObjects() {
   std::vector<Object*> listed;
   std::copy_if(dead.begin(), dead.end(), std::back_inserter(listed), [](Object* o) { return o->isCollidable(); });
   // A frame in which no collidable object died leaves the grid alone.
-  if (!listed.empty()) Game::getInstance().getBlockSystem().removeObjects(listed);
+  if (!listed.empty()) blocks.removeObjects(listed);
   for (Object* o : dead) deleteObject(o);
   iterating = false;
   while (!temp.empty()) {

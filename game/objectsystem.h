@@ -8,13 +8,21 @@
 
 namespace Zendrik {
 
+class BlockSystem;
+class MapSystem;
 class Object;
 class RealBody;
 
 // The registry of live world objects; it owns them. Objects added while it
-// walks its list wait until the end of the frame.
+// walks its list wait until the end of the frame. It keeps the collision grid
+// in step with their boxes and reads the map's bottom edge from the map; both
+// are given at construction and outlive it.
 class ObjectSystem {
  public:
+  ObjectSystem(BlockSystem& blocks, const MapSystem& map) : blocks(blocks), map(map) {}
+  ObjectSystem(const ObjectSystem&) = delete;
+  ObjectSystem& operator=(const ObjectSystem&) = delete;
+
   void addObject(Object* o);
   bool removeObject(Object* o);
   // Moves every live object and keeps the block grid in step.
@@ -36,6 +44,8 @@ class ObjectSystem {
   void releaseBody(RealBody* body);
   void deleteObject(Object* o);
 
+  BlockSystem& blocks;
+  const MapSystem& map;
   std::vector<Object*> objects;
   bool iterating = false;
   std::queue<Object*> temp;

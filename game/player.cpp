@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include "blocksystem.h"
 #include "blood.h"
-#include "game.h"
 #include "grenadethrown.h"
-#include "infobar.h"
+#include "objectsystem.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -26,9 +27,9 @@ constexpr int walkAction = 0;         // its frame 0 is also the standing pose
 constexpr int deathAction = 3;
 }  // namespace
 
-Player::Player() { initialize(); }
+Player::Player(World& world) : world(world) { initialize(); }
 
-Player::Player(const std::string& name, const std::string& r) {
+Player::Player(World& world, const std::string& name, const std::string& r) : world(world) {
   initialize();
   setName(name);
   setRole(r);
@@ -247,8 +248,8 @@ int Player::damageAt(int y) const {
 
 bool Player::hit(int x, int y, const Vector& dir) {
   int amount = damageAt(y);
-  ObjectSystem& world = Game::getInstance().getObjectSystem();
-  for (int i = 0; i < amount; ++i) world.addObject(new Blood(x, y, dir));
+  ObjectSystem& objects = world.getObjects();
+  for (int i = 0; i < amount; ++i) objects.addObject(new Blood(x, y, dir));
   if (isAlive()) {
     // Saturates: a script may have set any health.
     health = health < std::numeric_limits<int>::min() + amount ? std::numeric_limits<int>::min() : health - amount;
@@ -264,7 +265,7 @@ void Player::hitBy(Player* attacker, int x, int y, const Vector& dir) {
   if (!wasAlive || isAlive() || attacker == nullptr) return;
   attacker->addKills();
   if (headshot) attacker->addHeadshots();
-  Game::getInstance().creditKill(*attacker, headshot);
+  world.creditKill(*attacker, headshot);
 }
 
 void Player::loseBelowTheMap() {
@@ -272,7 +273,7 @@ void Player::loseBelowTheMap() {
 }
 
 void Player::fall(int x, int y) {
-  Game::getInstance().getScriptSystem().raise("OnKill", getId(), x, y);
+  world.raise("OnKill", getId(), x, y);
   die();
 }
 
@@ -324,7 +325,7 @@ int Player::footingShift() const {
 // pieces are listed before anything made after the map, so one there is found
 // before a body.
 bool Player::carriedAt(int x) const {
-  Object* below = Game::getInstance().getBlockSystem().getObjectByPosition(x, getY() + getHeight());
+  Object* below = world.getBlocks().getObjectByPosition(x, getY() + getHeight());
   return below != nullptr && dynamic_cast<RealBody*>(below) == nullptr;
 }
 

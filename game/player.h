@@ -9,6 +9,7 @@
 namespace Zendrik {
 
 class Weapon;
+class World;
 
 // The fixed underlying type keeps any state number a valid value: act treats
 // unknown ones as standing.
@@ -39,8 +40,9 @@ class Player : public RealBody {
   static constexpr ObjectKind kind = FighterKind;
   static constexpr int slotCount = 4;  // one per EquipmentType; slot 0 holds nothing
 
-  Player();
-  Player(const std::string& name, const std::string& role);
+  // Acts on `world`, which outlives it.
+  explicit Player(World& world);
+  Player(World& world, const std::string& name, const std::string& role);
   ~Player() override;
 
   void draw(BITMAP* dest, int x, int y) override;
@@ -111,6 +113,7 @@ class Player : public RealBody {
   int getAimX() const { return aimX; }
   int getAimY() const { return aimY; }
   const Animation& getAnimation() const { return animation; }
+  World& getWorld() const { return world; }
 
  protected:
   void doJump();
@@ -128,6 +131,7 @@ class Player : public RealBody {
   int footingShift() const;
   bool carriedAt(int x) const;
 
+  World& world;
   std::string playerName;
   int playerId = 0;
   int health = 100;

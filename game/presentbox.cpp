@@ -1,11 +1,11 @@
 #include "presentbox.h"
 
-#include "game.h"
 #include "player.h"
+#include "world.h"
 
 namespace Zendrik {
 
-PresentBox::PresentBox() {
+PresentBox::PresentBox(World& world) : world(world) {
   addKind(kind);
   show();
 }
@@ -14,10 +14,9 @@ PresentBox::PresentBox() {
 // more; a fallen main player picks nothing up, so that a handler cannot
 // revive a corpse lying on a medical kit.
 void PresentBox::handleCollision(int, Object* other) {
-  Game& game = Game::getInstance();
-  Player* taker = game.getMainPlayer();
+  Player* taker = world.getMainPlayer();
   if (isDead() || taker == nullptr || other != taker || !taker->isAlive()) return;
-  game.getScriptSystem().raise("OnPresent", getId(), getX(), getY());
+  world.raise("OnPresent", getId(), getX(), getY());
   taker->stopMoving();
   taker->stop();
   die();

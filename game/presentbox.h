@@ -5,6 +5,8 @@
 
 namespace Zendrik {
 
+class World;
+
 // A pick-up placed by the script: the first touch by the living main player
 // raises "OnPresent" with the box's id and position, stops the player and
 // removes the box. Without a picture it is an invisible trigger area.
@@ -12,13 +14,17 @@ class PresentBox final : public RealBody {
  public:
   static constexpr ObjectKind kind = PresentKind;
 
-  PresentBox();
+  // Raises its script event in `world`, which outlives it.
+  explicit PresentBox(World& world);
 
   // Replaces the body's reaction: a box neither bounces nor comes to rest.
   void handleCollision(int side, Object* other) override;
 
   // An invisible trigger area touches bodies but stops no line of fire.
   bool isHidden() const { return bitmap == nullptr; }
+
+ private:
+  World& world;
 };
 
 }  // namespace Zendrik

@@ -2,15 +2,13 @@
 
 #include <cstdio>
 
-#include "game.h"
 #include "gamebuiltins.h"
 #include "gameclock.h"
 #include "lock.h"
+#include "reporter.h"
 #include "shellcommand.h"
 
 namespace Zendrik {
-
-Game* game = nullptr;
 
 namespace {
 constexpr int handlerArguments = 3;  // id, x, y
@@ -36,7 +34,7 @@ bool ScriptSystem::load(const std::string& file) {
   registerBuiltins(script);
   bool loaded = script.load(file);
   if (!loaded) {
-    std::printf("Script error: %s\n", script.getLastError().c_str());
+    report(OutputLine, "Script error: %s", script.getLastError().c_str());
     failed = true;
   }
   return loaded;
@@ -49,14 +47,13 @@ bool ScriptSystem::run() {
 
 void ScriptSystem::runScript() {
   awaitFirstTurn();
-  std::printf("Script thread running \n");
+  report(OutputLine, "Script thread running ");
   if (!script.run("Main")) {
-    std::printf("Runtime error: %s\n", script.getLastError().c_str());
+    report(OutputLine, "Runtime error: %s", script.getLastError().c_str());
     failed = true;
   }
   serveEvents();
-  std::printf("Script thread ended\n");
-  std::fflush(stdout);
+  report(OutputLine, "Script thread ended");
   markEnded();
 }
 
@@ -99,8 +96,8 @@ void ScriptSystem::handleEvent(VorbicScript& engine, const ScriptEvent& event) {
   try {
     engine.invokeFunction(name, handlerArguments);
   } catch (const VorbicRuntimeException& e) {
-    std::printf("%s(%s): %s : %s\n", e.getFunction().c_str(), e.place().c_str(), e.getError().c_str(),
-                e.getDetail().c_str());
+    report(OutputLine, "%s(%s): %s : %s", e.getFunction().c_str(), e.place().c_str(), e.getError().c_str(),
+           e.getDetail().c_str());
     failed = true;
   }
   stack.resize(size);
@@ -121,7 +118,7 @@ bool ScriptSystem::mayWait() const {
   return gameGoesOn();
 }
 
-bool ScriptSystem::gameGoesOn() const { return !stopping && game != nullptr && game->isRunning(); }
+bool ScriptSystem::gameGoesOn() const { return !stopping && gameRunning(); }
 
 bool ScriptSystem::beginWait() {
   std::lock_guard<std::mutex> hold(stateMutex);
@@ -185,8 +182,8 @@ bool ScriptSystem::giveTurn(std::chrono::milliseconds patience, const std::funct
   while (!stateChanged.wait_for(hold, leaveLook, [this] { return !scriptsTurn || ended; })) {
     if (leaving && leaving()) return true;
     if (std::chrono::steady_clock::now() < deadline) continue;
-    std::printf("The script ran %g s of wall time without waiting for the game\n",
-                std::chrono::duration<double>(patience).count());
+    report(OutputLine, "The script ran %g s of wall time without waiting for the game",
+           std::chrono::duration<double>(patience).count());
     failed = true;
     return false;
   }
@@ -213,7 +210,7 @@ bool ScriptSystem::stop() {
     // (the runner's last frame) is waiting for frames that will not come: it
     // ends where it waits, without running on. A game that ended lets it run
     // on as below, in the window and the runner alike.
-    if (takingTurns && game != nullptr && game->isRunning()) script.requestStop();
+    if (takingTurns && gameRunning()) script.requestStop();
     stopping = true;
     stateChanged.notify_all();
   }

@@ -7,9 +7,11 @@
 // window's game calls its two halves, `load` beside its window's set-up and
 // `run` once the level is prepared. Once parsed, the engine is used by the
 // script thread only; the event queue is shared and always touched under the
-// game lock, which the game's raisers already hold and the thread takes only
-// to put an event on or take it off. Handlers run without the lock, so that
-// their built-ins can take it for their own work.
+// game lock, which the game's raisers (the world's objects, through the world
+// context) already hold and the thread takes only to put an event on or take
+// it off. Handlers run without the lock, so that their built-ins can take it
+// for their own work. Whether the game still runs it asks the function it is
+// given.
 //
 // Waits. The built-ins that wait for the game (`delay`, the fades, speech, a
 // scripted move) sleep in slices of at most 100 ms, never holding the lock,
@@ -48,16 +50,11 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "vorbicscript.h"
 
 namespace Zendrik {
-
-class Game;
-
-// The game as the script thread and the built-ins see it; set when the
-// built-ins are registered, before any script code runs, and never changed.
-extern Game* game;
 
 // Something that happened in the game, for the script function named `event`.
 struct ScriptEvent {
@@ -84,7 +81,8 @@ class ScriptSystem {
   static constexpr std::chrono::seconds windowTurnPatience{1};
   static constexpr const char* mainScript = "./script/main.fb";
 
-  ScriptSystem() = default;
+  // `gameRunning` says whether the game still runs; the waits end once it does not.
+  explicit ScriptSystem(std::function<bool()> gameRunning) : gameRunning(std::move(gameRunning)) {}
   ~ScriptSystem();
   ScriptSystem(const ScriptSystem&) = delete;
   ScriptSystem& operator=(const ScriptSystem&) = delete;
@@ -159,6 +157,7 @@ class ScriptSystem {
   bool hasNoEvent();
   bool waitForEnd(std::chrono::steady_clock::time_point deadline);
 
+  const std::function<bool()> gameRunning;
   void* scriptThread = nullptr;
   VorbicScript script;
   std::deque<ScriptEvent*> scriptEvents;

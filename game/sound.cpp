@@ -1,6 +1,7 @@
 #include "sound.h"
 
 #include "librarytext.h"
+#include "reporter.h"
 
 namespace Zendrik {
 
@@ -28,7 +29,7 @@ bool Sound::load(const std::string& file) {
       midi = load_midi(file.c_str());
   }
   if (sample == nullptr && midi == nullptr) {
-    allegro_message("failed to load sample file %s.", printable(file).c_str());
+    report(MessageBox, "failed to load sample file %s.", printable(file).c_str());
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "lock.h"
+#include "reporter.h"
 #include "sound.h"
 
 namespace Zendrik {
@@ -89,8 +90,7 @@ void SoundSystem::playSound(const std::string& name) {
     s->play(volume);
     return;
   }
-  std::printf("sound not found: %s\n", name.c_str());
-  std::fflush(stdout);
+  report(OutputLine, "sound not found: %s", name.c_str());
 }
 
 void SoundSystem::removeSound(const std::string& name) {

@@ -9,12 +9,12 @@
 #include "bullet.h"
 #include "explosion.h"
 #include "firestar.h"
-#include "game.h"
 #include "grenadethrown.h"
-#include "infobar.h"
+#include "objectsystem.h"
 #include "player.h"
 #include "presentbox.h"
 #include "weapon.h"
+#include "world.h"
 
 namespace Zendrik {
 
@@ -112,10 +112,10 @@ std::string objectCounts(const std::vector<Object*>& objects) {
 }
 }  // namespace
 
-std::string worldReport(Zendrik::Game& game, const RunSummary& run) {
-  const Zendrik::Player* main = game.getMainPlayer();
+std::string worldReport(const World& world, const RunSummary& run) {
+  const Zendrik::Player* main = world.getMainPlayer();
   std::vector<std::string> fighters;
-  for (const Zendrik::Player* p : game.getPlayers()) fighters.push_back("    " + fighter(*p));
+  for (const Zendrik::Player* p : world.getPlayers()) fighters.push_back("    " + fighter(*p));
   std::vector<std::string> top = {
       field("frames", run.frames),
       flag("ended", run.ended),
@@ -123,13 +123,13 @@ std::string worldReport(Zendrik::Game& game, const RunSummary& run) {
       field("kills", main != nullptr ? main->getKills() : 0),
       field("headshots", main != nullptr ? main->getHeadshots() : 0),
       field("fighters", fighters.empty() ? "[]" : "[\n" + joined(fighters, ",\n") + "\n  ]"),
-      field("objects", objectCounts(game.getObjectSystem().getObjects())),
+      field("objects", objectCounts(world.getObjects().getObjects())),
   };
   return "{\n  " + joined(top, ",\n  ") + "\n}\n";
 }
 
-std::string worldDigestLine(Game& game, const RunSummary& run) {
-  return "World digest: " + digestOf(worldReport(game, run)) + "\n";
+std::string worldDigestLine(const World& world, const RunSummary& run) {
+  return "World digest: " + digestOf(worldReport(world, run)) + "\n";
 }
 
 }  // namespace Zendrik

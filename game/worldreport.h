@@ -5,7 +5,7 @@
 
 namespace Zendrik {
 
-class Game;
+class World;
 
 // How the run went, beside what the world holds.
 struct RunSummary {
@@ -17,10 +17,10 @@ struct RunSummary {
 // that the same run gives the same text: the run, the main player's kills and
 // headshots, every fighter in registration order, and the count of the
 // registered objects of each kind.
-std::string worldReport(Game& game, const RunSummary& run);
+std::string worldReport(const World& world, const RunSummary& run);
 // The report's digest: the line a game in the window prints at its end, which
 // a play-back of its recording prints again, in the window or not.
-std::string worldDigestLine(Game& game, const RunSummary& run);
+std::string worldDigestLine(const World& world, const RunSummary& run);
 
 }  // namespace Zendrik
 

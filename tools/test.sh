@@ -5,8 +5,9 @@
 # tools/test.sh
 # ZENDRIK_SKIP_SANITIZE=1 leaves out the sanitizer build, ZENDRIK_SKIP_TSAN=1
 # the ThreadSanitizer build, ZENDRIK_SKIP_FUZZ=1 the fuzz targets.
-# ZENDRIK_SKIP_PLAYTHROUGH=1 leaves out the demo mission's play-through (5 to
-# 15 minutes) from the plain build's tests.
+# ZENDRIK_SKIP_PLAYTHROUGH=1 leaves out the demo mission's play-through in the
+# window (5 minutes) from the plain build's tests; every build plays the whole
+# mission without a window, on game time, in seconds.
 set -e
 source "$(dirname "$(readlink -f "$0")")/setup.sh"
 zendrik_install_missing "${zendrik_packages[@]}"
@@ -33,7 +34,7 @@ if [ "${ZENDRIK_SKIP_TSAN:-0}" != 1 ]; then
     -DZENDRIK_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
   cmake --build "$zendrik_root/build-tsan" -j "$jobs" --target zendrik zendrik-closewindow zendrik-level demo-content \
-    script_game_test script_thread_test script_e2e_test replay_e2e_test
+    script_game_test script_thread_test script_e2e_test replay_e2e_test demo_mission_headless_test
   (cd "$zendrik_root/build-tsan" &&
     TSAN_OPTIONS="exitcode=66 suppressions=$zendrik_root/tools/tsan.supp" \
       ctest -L scriptthread -j "$jobs" --output-on-failure --timeout 600)

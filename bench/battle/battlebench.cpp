@@ -115,12 +115,12 @@ Battle buildBattle(Game& game, int drops) {
   Battle battle;
   battle.floor = new Floor;
   objects.addObject(battle.floor);
-  battle.mainPlayer = addFighter(game, new Player("Main", "soldier"), mainPlayerX, makecol(40, 200, 40));
+  battle.mainPlayer = addFighter(game, new Player(game.getWorld(), "Main", "soldier"), mainPlayerX, makecol(40, 200, 40));
   game.setMainPlayer(battle.mainPlayer);
   for (int i = 0; i < computerFighters; ++i) {
     int side = i % 2 == 0 ? 1 : -1;
     int x = mainPlayerX + side * fighterSpacing * (i / 2 + 1);
-    auto* computer = new AIPlayer("Computer", "raider");
+    auto* computer = new AIPlayer(game.getWorld(), "Computer", "raider");
     addFighter(game, computer, x, makecol(220, 40, 40));
     battle.computers.push_back(computer);
   }
@@ -141,7 +141,7 @@ Battle buildBattle(Game& game, int drops) {
 Battle buildCrowd(Game& game, int fighters) {
   Battle battle = buildBattle(game, 0);
   for (int i = 0; i < fighters; ++i) {
-    auto* computer = new AIPlayer("Crowd", "raider");
+    auto* computer = new AIPlayer(game.getWorld(), "Crowd", "raider");
     computer->setX(mainPlayerX - crowdWidth / 2 + i * crowdWidth / fighters).setY(floorTop - fighterHeight - 10);
     computer->setColor(makecol(220, 40, 40));
     computer->show();
@@ -264,7 +264,7 @@ void blastFrames(benchmark::State& state) {
   measure(state, 3000, [](Game& game, Battle& battle, BITMAP* page) {
     return runFrames(game, battle, page, 0, 70, [&](int k) {
       if (k == 0)
-        game.getObjectSystem().addObject(new Explosion(battle.computers.front(), battle.mainPlayer->getCentralX(),
+        game.getObjectSystem().addObject(new Explosion(game.getWorld(), battle.computers.front(), battle.mainPlayer->getCentralX(),
                                                        battle.mainPlayer->getCentralY()));
     });
   });

@@ -17,7 +17,7 @@ enum Face { ShootFace = 0, WalkFace = 4, WaitFace = 5 };
 class AIPlayerTest : public FighterTest {
  protected:
   AIPlayer* addComputerFighter(int x, Object* on = nullptr) {
-    auto* fighter = new AIPlayer("Computer", "raider");
+    auto* fighter = new AIPlayer(world(), "Computer", "raider");
     int top = on != nullptr ? on->getY() : floorTop;
     fighter->setX(x).setY(top - fighterHeight - 10);
     fighter->setColor(makecol(200, 40, 40));
@@ -55,7 +55,7 @@ class AIPlayerTest : public FighterTest {
 
 TEST_F(AIPlayerTest, DecidesFiftyTicksAfterCreationThenEveryTwentyTicks) {
   addMainPlayer(900);
-  auto* ai = new AIPlayer("Computer", "raider");
+  auto* ai = new AIPlayer(world(), "Computer", "raider");
   EXPECT_FALSE(ai->isUnderControl());  // decides for itself until the script takes it over
   ai->setX(300).setY(floorTop - fighterHeight + 1).show();
   game().addPlayer(ai);
@@ -150,7 +150,7 @@ TEST_F(AIPlayerTest, ShootsOnlyFromTheScreenAlongALineThatFirstMeetsTheMainPlaye
     AIPlayer* ai = addComputerFighter(300);
     if (c.between == Crate) addPiece(450, floorTop - 80, 40, 80);
     if (c.between == AllyOfTarget || c.between == AllyOfShooter) {
-      auto* ally = new Player("Ally", "agent");
+      auto* ally = new Player(world(), "Ally", "agent");
       ally->setColor(c.between == AllyOfTarget ? target->getColor() : ai->getColor());
       ally->setX(450).setY(floorTop - fighterHeight + 1);
       game().addPlayer(ally);

@@ -22,14 +22,23 @@ void CombatTest::TearDown() {
 }
 
 std::vector<std::string> CombatTest::soundsPlayedBy(const std::function<void()>& act) {
-  testing::internal::CaptureStdout();
-  act();
-  std::istringstream said(testing::internal::GetCapturedStdout());
+  std::istringstream said([&act] {
+    CapturedReports reports;
+    act();
+    return reports.text(Zendrik::OutputLine);
+  }());
   const std::string missing = "sound not found: ";
   std::vector<std::string> played;
   for (std::string line; std::getline(said, line);)
     if (line.compare(0, missing.size(), missing) == 0) played.push_back(line.substr(missing.size()));
   return played;
+}
+
+void CombatTest::recolour(Zendrik::Player* p, int colour) {
+  Zendrik::BlockSystem& blocks = game().getBlockSystem();
+  blocks.removeObject(p);
+  p->setColor(colour);
+  blocks.addObject(p);
 }
 
 bool CombatTest::isFinite(const Zendrik::Object& o) {

@@ -8,7 +8,7 @@ void FighterTest::SetUp() {
 }
 
 Zendrik::Player* FighterTest::addFighter(int x, int y, const std::string& role) {
-  auto* fighter = new Zendrik::Player("Fighter", role);
+  auto* fighter = new Zendrik::Player(world(), "Fighter", role);
   fighter->setX(x).setY(y);
   fighter->show();
   game().addPlayer(fighter);

@@ -27,9 +27,9 @@
 #include "grenade.h"
 #include "gun.h"
 #include "lock.h"
-#include "infobar.h"
 #include "pistol.h"
 #include "player.h"
+#include "weapon.h"
 
 using namespace Zendrik;
 
@@ -78,7 +78,7 @@ void writeMap() {
 template <typename Kind, typename Fighter = Player>
 Player* addFighter(Game& game, const char* name, const char* role, int x, int colour, EquipmentType slot,
                    int ammunition) {
-  auto* fighter = new Fighter(name, role);
+  auto* fighter = new Fighter(game.getWorld(), name, role);
   fighter->setX(x).setY(groundTop - 60 - 1);
   fighter->setColor(colour);
   fighter->show();

@@ -14,7 +14,7 @@ namespace {
 class GrenadeTest : public CombatTest {
  protected:
   GrenadeThrown* throwFrom(Player* thrower, int srcX, int srcY, int aimX, int aimY) {
-    auto* g = new GrenadeThrown(thrower, srcX, srcY, aimX, aimY);
+    auto* g = new GrenadeThrown(world(), thrower, srcX, srcY, aimX, aimY);
     objects().addObject(g);
     return g;
   }
@@ -26,8 +26,8 @@ class GrenadeTest : public CombatTest {
     return p;
   }
   // The blast's ten ticks, run on their own.
-  static void blastAt(Player* thrower, int x, int y) {
-    Explosion blast(thrower, x, y);
+  void blastAt(Player* thrower, int x, int y) {
+    Explosion blast(world(), thrower, x, y);
     for (int tick = 0; tick < 10; ++tick) blast.move();
     EXPECT_TRUE(blast.isDead());
   }
@@ -43,7 +43,7 @@ TEST_F(GrenadeTest, LeavesTheHandAtEightPixelsATickTowardTheAimPoint) {
                         {300, 500, 0, 8}, {330, 340, 4.8f, 6.4f}, {270, 260, -4.8f, -6.4f}};
   Player* thrower = addStandingFighter(100);
   for (const Case& c : cases) {
-    GrenadeThrown g(thrower, 300, 300, c.aimX, c.aimY);
+    GrenadeThrown g(world(), thrower, 300, 300, c.aimX, c.aimY);
     EXPECT_NEAR(g.getVelocity().x, c.vx, 1e-4) << c.aimX << ", " << c.aimY;
     EXPECT_NEAR(g.getVelocity().y, c.vy, 1e-4) << c.aimX << ", " << c.aimY;
   }
@@ -92,7 +92,7 @@ TEST_F(GrenadeTest, PassesThroughFightersOfTheThrowersColourFromEitherSide) {
   const Case cases[] = {{"the thrower", thrower, false}, {"an ally", ally, false}, {"an enemy", enemy, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GrenadeThrown g(thrower, c.fighter->getCentralX(), c.fighter->getCentralY(), 0, 0);
+    GrenadeThrown g(world(), thrower, c.fighter->getCentralX(), c.fighter->getCentralY(), 0, 0);
     Vector where = c.fighter->getPosition();
     EXPECT_EQ(g.collide(c.fighter), c.meets);
     c.fighter->setPosition(where);

@@ -55,7 +55,7 @@ class InfoBarTest : public FighterTest {
     return true;
   }
 
-  InfoBar bar;
+  InfoBar bar{world()};
   Player* shown = nullptr;
   BITMAP* page = create_bitmap(800, 600);
   BITMAP* meter = load_bitmap("image/gui/blood.bmp", nullptr);

@@ -28,7 +28,7 @@ void expectCastsAlike(Object* o, const char* what) {
 }
 
 TEST_F(KindTest, EveryClassIsTheKindItsTypeIs) {
-  Player owner("Owner", "soldier");
+  Player owner(world(), "Owner", "soldier");
   struct Made {
     const char* what;
     std::unique_ptr<Object> object;
@@ -36,14 +36,14 @@ TEST_F(KindTest, EveryClassIsTheKindItsTypeIs) {
   Made made[] = {
       {"piece", std::make_unique<Object>()},
       {"body", std::make_unique<RealBody>()},
-      {"fighter", std::make_unique<Player>("Hero", "soldier")},
-      {"computer fighter", std::make_unique<AIPlayer>("Raider", "raider")},
+      {"fighter", std::make_unique<Player>(world(), "Hero", "soldier")},
+      {"computer fighter", std::make_unique<AIPlayer>(world(), "Raider", "raider")},
       {"blood drop", std::make_unique<Blood>(10, 10, Vector(1, 0))},
-      {"thrown grenade", std::make_unique<GrenadeThrown>(&owner, 10, 10, 50, 10)},
-      {"present", std::make_unique<PresentBox>()},
+      {"thrown grenade", std::make_unique<GrenadeThrown>(world(), &owner, 10, 10, 50, 10)},
+      {"present", std::make_unique<PresentBox>(world())},
       {"crosshair", std::make_unique<FrontSight>()},
-      {"bullet", std::make_unique<Bullet>(&owner, 10, 10, 50, 10)},
-      {"explosion", std::make_unique<Explosion>(&owner, 10, 10)},
+      {"bullet", std::make_unique<Bullet>(world(), &owner, 10, 10, 50, 10)},
+      {"explosion", std::make_unique<Explosion>(world(), &owner, 10, 10)},
   };
   for (Made& m : made) {
     Object* o = m.object.get();

@@ -13,7 +13,7 @@ class PresentBoxTest : public FighterTest {
  protected:
   // A medical kit lying on the floor.
   PresentBox* addBox(int x) {
-    auto* box = new PresentBox;
+    auto* box = new PresentBox(world());
     EXPECT_TRUE(box->loadImage("image/object/medkit.bmp"));
     box->setX(x).setY(floorTop - box->getHeight() + 1);
     objects().addObject(box);
@@ -56,7 +56,7 @@ TEST_F(PresentBoxTest, TheMainPlayerPicksItUpOnceAndStops) {
 }
 
 TEST_F(PresentBoxTest, AnInvisibleTriggerAreaIsTouchedLikeABox) {
-  auto* area = new PresentBox;
+  auto* area = new PresentBox(world());
   area->setX(400).setY(floorTop - 80 + 1).setWidth(40).setHeight(80);
   objects().addObject(area);
   Player* taker = addStandingFighter(340);
@@ -82,7 +82,7 @@ TEST_F(PresentBoxTest, OthersPickNothingUp) {
     int id = box->getId();
     Player* walker = nullptr;
     if (c.computer) {
-      auto* ai = new AIPlayer("Computer", "raider");
+      auto* ai = new AIPlayer(world(), "Computer", "raider");
       ai->setControlMode(true);
       ai->setX(340).setY(floorTop - fighterHeight + 1).show();
       game().addPlayer(ai);

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "loneworld.h"
 #include "player.h"
 #include "testsupport.h"
 #include "weapon.h"
@@ -43,9 +44,8 @@ class WeaponTest : public testing::Test {
     writeTextFile(path, "");
     save_bitmap(path.c_str(), picture, nullptr);
     destroy_bitmap(picture);
-    testing::internal::CaptureStdout();
-    owner = new Player("Tester", "tester");
-    testing::internal::GetCapturedStdout();
+    CapturedReports quiet;
+    owner = new Player(lone.world, "Tester", "tester");
   }
   void TearDown() override { delete owner; }
 
@@ -60,6 +60,7 @@ class WeaponTest : public testing::Test {
   }
 
   ScopedContentDir content;
+  LoneWorld lone;
   Player* owner = nullptr;
 };
 }  // namespace

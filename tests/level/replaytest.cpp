@@ -35,12 +35,6 @@ const std::string walkLevel =
     "HERO = addPlayer(0, 7, \"soldier\", \"Hero\", 200, 400)\nshowObject HERO\nfadeIn\nprint \"walk east\\n\"\n"
     "WHILE playerX(HERO) < 240\ndelay 100\nWEND\nprint \"arrived\\n\"\nfadeOut\nendgame\nEND FUNCTION\n";
 
-// What the level printed, without the window's own first line.
-std::string levelLines(const std::string& output) {
-  const std::string first = "Starting Zendrik ...\n";
-  return output.compare(0, first.size(), first) == 0 ? output.substr(first.size()) : output;
-}
-
 std::string lastLine(const std::string& text) {
   size_t end = text.find_last_not_of('\n');
   size_t start = text.rfind('\n', end);
@@ -54,7 +48,7 @@ void expectTheSamePlayedBack(const ScopedContentDir& content, const std::string&
   EXPECT_EQ(headless, played);
   GameProcess replayed(content.path(), {ZENDRIK_BINARY, {"--replay", file}});
   ASSERT_EQ(replayed.waitForExit(), 0) << replayed.output() << replayed.errors();
-  EXPECT_EQ(levelLines(replayed.output()), played);
+  EXPECT_EQ(replayed.levelOutput(), played);
 }
 }  // namespace
 
@@ -78,7 +72,7 @@ TEST(Replay, AGameRecordedInTheWindowPlaysBackTheSameWithAndWithoutIt) {
   std::this_thread::sleep_for(milliseconds(600));
   recorded.flickKey("Escape");
   ASSERT_EQ(recorded.waitForExit(), 0) << recorded.output() << recorded.errors();
-  const std::string played = levelLines(recorded.output());
+  const std::string played = recorded.levelOutput();
   ASSERT_EQ(lastLine(played).rfind("World digest: ", 0), 0u) << played;
   const std::string file = readTextFile(recording);
   EXPECT_NE(file.find(" key down D\n"), std::string::npos) << file;
@@ -99,7 +93,7 @@ TEST(Replay, AGameItsScriptEndedEndsTheSameWhenPlayedBack) {
   recorded.keyDown("d");
   ASSERT_EQ(recorded.waitForExit(), 0) << recorded.output() << recorded.errors();
   recorded.keyUp("d");
-  const std::string played = levelLines(recorded.output());
+  const std::string played = recorded.levelOutput();
   ASSERT_NE(played.find("arrived\n"), std::string::npos) << played;
   expectTheSamePlayedBack(content, recording, played);
 }

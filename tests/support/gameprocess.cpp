@@ -80,6 +80,12 @@ GameProcess::~GameProcess() {
 }
 
 std::string GameProcess::output() const { return readTextFile(outputFile); }
+std::string GameProcess::levelOutput() const {
+  const std::string first = "Starting Zendrik ...\n";
+  const std::string all = output();
+  return all.compare(0, first.size(), first) == 0 ? all.substr(first.size()) : all;
+}
+
 std::string GameProcess::errors() const { return readTextFile(errorFile); }
 
 bool GameProcess::waitForOutput(const std::string& text, milliseconds timeout) const {

@@ -35,6 +35,8 @@ class GameProcess {
   GameProcess& operator=(const GameProcess&) = delete;
 
   std::string output() const;
+  // What the level printed: the output without the program's own first line.
+  std::string levelOutput() const;
   std::string errors() const;
   bool waitForOutput(const std::string& text, milliseconds timeout = startTimeout) const;
 

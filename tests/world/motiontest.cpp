@@ -91,7 +91,7 @@ TEST_F(MotionTest, GrenadeBouncesBeforeComingToRest) {
 
 TEST_F(MotionTest, FighterTouchingNothingIsSetFree) {
   Object outsideGrid;
-  auto* fighter = new Zendrik::Player;
+  auto* fighter = new Zendrik::Player(world());
   fighter->setX(600).setY(100).setWidth(10).setHeight(20);
   objects().addObject(fighter);
   fighter->setFree(false);

@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
   game.getInputSystem().setSource(source);
   Zendrik::RunSummary run = play(game, options);
   game.finishLevel();
-  if (replay) std::fputs(Zendrik::worldDigestLine(game, run).c_str(), stdout);
-  if (options.world) std::fputs(Zendrik::worldReport(game, run).c_str(), stdout);
+  if (replay) std::fputs(Zendrik::worldDigestLine(game.getWorld(), run).c_str(), stdout);
+  if (options.world) std::fputs(Zendrik::worldReport(game.getWorld(), run).c_str(), stdout);
   std::fflush(stdout);
   const bool failed = game.getScriptSystem().hasFailed() || (options.failOnError && Zendrik::problemCount() > 0);
   return failed ? EXIT_FAILURE : EXIT_SUCCESS;
