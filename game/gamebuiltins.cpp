@@ -18,6 +18,7 @@
 #include "pistol.h"
 #include "player.h"
 #include "presentbox.h"
+#include "reporter.h"
 #include "robot.h"
 #include "scriptbuiltins.h"
 #include "scriptsystem.h"
@@ -89,8 +90,9 @@ bool isMapFull() {
   GameWork work;
   if (game->getPlayers().size() < mostFighters) return false;
   if (!fighterLimitTold) {
-    std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
-                mostFighters);
+    report(OutputLine,
+           "addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap",
+           mostFighters);
     countProblem();
   }
   fighterLimitTold = true;
@@ -123,7 +125,7 @@ void showObject(ScriptStack& stack, VorbicVariable&, int count) {
   if (Object* object = objectById<Object>(*id))
     object->show();
   else
-    std::printf("Object not found %d\n", id->getInteger());
+    report(OutputLine, "Object not found %d", id->getInteger());
 }
 
 void setPlayerHealth(ScriptStack& stack, VorbicVariable&, int count) {
@@ -328,7 +330,7 @@ void addHiddenPresent(ScriptStack& stack, VorbicVariable& result, int count) {
   GameWork work;
   auto* box = new PresentBox(game->getWorld());
   box->setWidth(width).setHeight(height);
-  std::printf("add hidden present %d, %d, %d, %d\n", x, y, width, height);
+  report(OutputLine, "add hidden present %d, %d, %d, %d", x, y, width, height);
   result.setInteger(placePresent(box, x, y));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "reporter.h"
 #include "shellcommand.h"
 
 namespace Zendrik {
@@ -38,7 +39,7 @@ void command(ScriptStack& stack, VorbicVariable&, int count) {
   if (line == nullptr) return;
   std::fflush(stdout);
   // Running the command is the point; its exit status is not used.
-  if (!ShellCommand::run(line->getString())) std::printf("system: no shell could be started\n");
+  if (!ShellCommand::run(line->getString())) report(OutputLine, "system: no shell could be started");
 }
 
 }  // namespace Zendrik
