@@ -4,7 +4,6 @@
 
 #include "aimsystem.h"
 #include "dialog.h"
-#include "infobar.h"
 #include "mapsystem.h"
 #include "player.h"
 #include "reporter.h"

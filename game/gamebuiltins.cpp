@@ -11,7 +11,6 @@
 #include "gameclock.h"
 #include "grenade.h"
 #include "gun.h"
-#include "infobar.h"
 #include "librarytext.h"
 #include "lock.h"
 #include "mapsystem.h"
@@ -22,14 +21,51 @@
 #include "robot.h"
 #include "scriptbuiltins.h"
 #include "scriptsystem.h"
+#include "weapon.h"
 
 namespace Zendrik {
 
 namespace {
 
-// The game as the built-ins see it; set when they are registered, before any
+// The game the built-ins act on; set when they are registered, before any
 // script code runs, and never changed.
 Game* game = nullptr;
+
+// The game's host of each built-in, named as its row names it.
+struct GameBuiltins {
+  static constexpr VorbicHostFunction print = Zendrik::print;
+  static constexpr VorbicHostFunction isNull = Zendrik::isNull;
+  static void message(ScriptStack& stack, VorbicVariable& result, int count);
+  static constexpr BuiltinAct system = command;
+  static void loadMap(VorbicVariable* file, VorbicVariable& result);
+  static void addPlayer(VorbicVariable* a, VorbicVariable& result);
+  static void showObject(VorbicVariable* id, VorbicVariable& result);
+  static void setPlayerHealth(VorbicVariable* a, VorbicVariable& result);
+  static void fadeIn(ScriptStack& stack, VorbicVariable& result, int count);
+  static void fadeOut(ScriptStack& stack, VorbicVariable& result, int count);
+  static void delay(VorbicVariable* milliseconds, VorbicVariable& result);
+  static void endgame(ScriptStack& stack, VorbicVariable& result, int count);
+  static void addPlayerWeapon(VorbicVariable* a, VorbicVariable& result);
+  static void switchWeapon(VorbicVariable* a, VorbicVariable& result);
+  static void playerDoAim(VorbicVariable* a, VorbicVariable& result);
+  static void playerDoFire(VorbicVariable* a, VorbicVariable& result);
+  static void playerDoMove(VorbicVariable* a, VorbicVariable& result);
+  static void playerDoStop(VorbicVariable* id, VorbicVariable& result);
+  static void say(VorbicVariable* a, VorbicVariable& result);
+  static void robotSay(VorbicVariable* text, VorbicVariable& result);
+  static void waitForPlayerAction(VorbicVariable* id, VorbicVariable& result);
+  static void showRobot(VorbicVariable* flag, VorbicVariable& result);
+  static void lockControl(VorbicVariable* flag, VorbicVariable& result);
+  static void addPresent(VorbicVariable* a, VorbicVariable& result);
+  static void addHiddenPresent(VorbicVariable* a, VorbicVariable& result);
+  static void setPlayerAIMode(VorbicVariable* a, VorbicVariable& result);
+  static void die(VorbicVariable* id, VorbicVariable& result);
+  static void playerX(VorbicVariable* id, VorbicVariable& result);
+  static void playerY(VorbicVariable* id, VorbicVariable& result);
+  static void gameTime(ScriptStack& stack, VorbicVariable& result, int count);
+  static void killCount(ScriptStack& stack, VorbicVariable& result, int count);
+  static void headshotCount(ScriptStack& stack, VorbicVariable& result, int count);
+};
 
 ScriptSystem& scripts() { return game->getScriptSystem(); }
 
@@ -53,37 +89,37 @@ Kind* objectById(const VorbicVariable& id) {
   return kindCast<Kind>(game->getObjectSystem().getObjectById(id.getInteger()));
 }
 
-// Runs act(kind, arguments) under the game lock on the object of that kind
-// that the first of the last `wanted` arguments names; without enough
-// arguments, or without such an object, nothing happens.
+// Runs act(kind) under the game lock on the object of that kind that `id`
+// names; without such an object nothing happens.
 template <typename Kind = Player, typename Act>
-void withObject(ScriptStack& stack, int count, int wanted, Act act) {
-  VorbicVariable* arguments = lastArguments(stack, count, wanted);
-  if (arguments == nullptr) return;
+void withObject(const VorbicVariable& id, Act act) {
   GameWork work;
-  if (Kind* object = objectById<Kind>(arguments[0])) act(*object, arguments);
+  if (Kind* object = objectById<Kind>(id)) act(*object);
 }
 
-// ---------------------------------------------------------------- boxes, commands, maps
+}  // namespace
 
-void message(ScriptStack& stack, VorbicVariable&, int count) {
+// ---------------------------------------------------------------- boxes, maps
+
+void GameBuiltins::message(ScriptStack& stack, VorbicVariable&, int count) {
   showScriptMessage(printable(joinedText(stack, count)));
 }
 
 // The file is read and its pictures decoded without the lock: a file that
 // blocks (a pipe, a slow disk) holds up the script only, and the game, its
 // Escape and its close button run on.
-void loadMap(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* file = lastArguments(stack, count, parametersOf(BuiltinLoadMap));
-  if (file == nullptr || !acceptContentPath("loadMap", file->getString(), "")) return;
+void GameBuiltins::loadMap(VorbicVariable* file, VorbicVariable&) {
+  if (!acceptContentPath("loadMap", file->getString(), "")) return;
   const MapFile map = readMapFileAt(file->getString());
   BitmapCache pictures;
-  preloadPictures(map, pictures);
+  prepareMap(map, pictures, game->getBlockSystem());
   GameWork work;
   if (game->applyMap(map, pictures)) fighterLimitTold = false;
 }
 
 // ---------------------------------------------------------------- fighters
+
+namespace {
 
 // Whether the map holds all the fighters it may, told once a map.
 bool isMapFull() {
@@ -99,40 +135,6 @@ bool isMapFull() {
   return true;
 }
 
-// The fighter is made, and its role read, before the lock is taken: the main
-// loop goes on meanwhile, and sees the fighter only once it is added. Only the
-// script adds fighters, so the map has room for it still.
-void addPlayer(ScriptStack& stack, VorbicVariable& result, int count) {
-  VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPlayer));
-  if (a == nullptr) return;
-  const bool human = a[0].getInteger() == 0;
-  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/") || isMapFull()) return;
-  Player* fighter = human ? new Player(game->getWorld(), a[3].getString(), a[2].getString())
-                        : new AIPlayer(game->getWorld(), a[3].getString(), a[2].getString());
-  fighter->setX(position(a[4]));
-  fighter->setY(position(a[5]));
-  fighter->setColor(a[1].getInteger());
-  GameWork work;
-  game->addPlayer(fighter);
-  if (human) game->setMainPlayer(fighter);
-  result.setInteger(fighter->getId());
-}
-
-void showObject(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* id = lastArguments(stack, count, parametersOf(BuiltinShowObject));
-  if (id == nullptr) return;
-  GameWork work;
-  if (Object* object = objectById<Object>(*id))
-    object->show();
-  else
-    report(OutputLine, "Object not found %d", id->getInteger());
-}
-
-void setPlayerHealth(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinSetPlayerHealth),
-             [](Player& p, VorbicVariable* a) { p.setHealth(a[1].getInteger()); });
-}
-
 Weapon* newWeapon(int code, Player& owner) {
   switch (code) {
     case EquipPistol:
@@ -146,9 +148,40 @@ Weapon* newWeapon(int code, Player& owner) {
   }
 }
 
+}  // namespace
+
+// The fighter is made, and its role read, before the lock is taken: the main
+// loop goes on meanwhile, and sees the fighter only once it is added. Only the
+// script adds fighters, so the map has room for it still.
+void GameBuiltins::addPlayer(VorbicVariable* a, VorbicVariable& result) {
+  const bool human = a[0].getInteger() == 0;
+  if (!acceptContentPath("addPlayer", a[2].getString(), "image/role/") || isMapFull()) return;
+  Player* fighter = human ? new Player(game->getWorld(), a[3].getString(), a[2].getString())
+                        : new AIPlayer(game->getWorld(), a[3].getString(), a[2].getString());
+  fighter->setX(position(a[4]));
+  fighter->setY(position(a[5]));
+  fighter->setColor(a[1].getInteger());
+  GameWork work;
+  game->addPlayer(fighter);
+  if (human) game->setMainPlayer(fighter);
+  result.setInteger(fighter->getId());
+}
+
+void GameBuiltins::showObject(VorbicVariable* id, VorbicVariable&) {
+  GameWork work;
+  if (Object* object = objectById<Object>(*id))
+    object->show();
+  else
+    report(OutputLine, "Object not found %d", id->getInteger());
+}
+
+void GameBuiltins::setPlayerHealth(VorbicVariable* a, VorbicVariable&) {
+  withObject(a[0], [a](Player& p) { p.setHealth(a[1].getInteger()); });
+}
+
 // A fighter that already has the weapon only gets the bullets.
-void addPlayerWeapon(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinAddPlayerWeapon), [](Player& p, VorbicVariable* a) {
+void GameBuiltins::addPlayerWeapon(VorbicVariable* a, VorbicVariable&) {
+  withObject(a[0], [a](Player& p) {
     const int code = a[1].getInteger();
     if (!isWeaponCode(code)) return;
     Weapon* weapon = p.getWeapon(code);
@@ -160,32 +193,29 @@ void addPlayerWeapon(ScriptStack& stack, VorbicVariable&, int count) {
   });
 }
 
-void switchWeapon(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinSwitchWeapon), [](Player& p, VorbicVariable* a) {
+void GameBuiltins::switchWeapon(VorbicVariable* a, VorbicVariable&) {
+  withObject(a[0], [a](Player& p) {
     if (isWeaponCode(a[1].getInteger())) p.setEquipment(a[1].getInteger());
   });
 }
 
 // The script names the vertical coordinate first: playerDoAim(id, y, x).
-void playerDoAim(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinPlayerDoAim),
-             [](Player& p, VorbicVariable* a) { p.aim(position(a[2]), position(a[1])); });
+void GameBuiltins::playerDoAim(VorbicVariable* a, VorbicVariable&) {
+  withObject(a[0], [a](Player& p) { p.aim(position(a[2]), position(a[1])); });
 }
 
-void playerDoFire(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinPlayerDoFire), [](Player& p, VorbicVariable* a) {
+void GameBuiltins::playerDoFire(VorbicVariable* a, VorbicVariable&) {
+  withObject(a[0], [a](Player& p) {
     if (Weapon* weapon = p.getCurrentWeapon()) weapon->fire(position(a[1]), position(a[2]));
   });
 }
 
-void playerDoMove(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinPlayerDoMove), [](Player& p, VorbicVariable* a) {
-    p.setAction(PlayerAction{ActionMove, position(a[1]), position(a[2])});
-  });
+void GameBuiltins::playerDoMove(VorbicVariable* a, VorbicVariable&) {
+  withObject(a[0], [a](Player& p) { p.setAction(PlayerAction{ActionMove, position(a[1]), position(a[2])}); });
 }
 
-void playerDoStop(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinPlayerDoStop), [](Player& p, VorbicVariable*) {
+void GameBuiltins::playerDoStop(VorbicVariable* id, VorbicVariable&) {
+  withObject(*id, [](Player& p) {
     p.stopAction();
     p.stopMoving();
     p.stop();
@@ -194,9 +224,7 @@ void playerDoStop(ScriptStack& stack, VorbicVariable&, int count) {
 
 // Ends for an id that names no fighter, or a fighter no longer alive: one
 // killed on its scripted way would otherwise never finish its order.
-void waitForPlayerAction(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* id = lastArguments(stack, count, parametersOf(BuiltinWaitForPlayerAction));
-  if (id == nullptr) return;
+void GameBuiltins::waitForPlayerAction(VorbicVariable* id, VorbicVariable&) {
   scripts().waitWhile([id] {
     GameWork work;
     Player* fighter = objectById<Player>(*id);
@@ -204,44 +232,43 @@ void waitForPlayerAction(ScriptStack& stack, VorbicVariable&, int count) {
   });
 }
 
-void setPlayerAIMode(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject<AIPlayer>(stack, count, parametersOf(BuiltinSetPlayerAIMode),
-                       [](AIPlayer& p, VorbicVariable* a) { p.setControlMode(a[1].getInteger() != 0); });
+void GameBuiltins::setPlayerAIMode(VorbicVariable* a, VorbicVariable&) {
+  withObject<AIPlayer>(a[0], [a](AIPlayer& p) { p.setControlMode(a[1].getInteger() != 0); });
 }
 
-void die(ScriptStack& stack, VorbicVariable&, int count) {
-  withObject(stack, count, parametersOf(BuiltinDie), [](Player& p, VorbicVariable*) { p.die(); });
+void GameBuiltins::die(VorbicVariable* id, VorbicVariable&) {
+  withObject(*id, [](Player& p) { p.die(); });
 }
 
-void playerX(ScriptStack& stack, VorbicVariable& result, int count) {
-  withObject(stack, count, parametersOf(BuiltinPlayerX),
-             [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralX()); });
+void GameBuiltins::playerX(VorbicVariable* id, VorbicVariable& result) {
+  withObject(*id, [&result](Player& p) { result.setInteger(p.getCentralX()); });
 }
 
-void playerY(ScriptStack& stack, VorbicVariable& result, int count) {
-  withObject(stack, count, parametersOf(BuiltinPlayerY),
-             [&result](Player& p, VorbicVariable*) { result.setInteger(p.getCentralY()); });
+void GameBuiltins::playerY(VorbicVariable* id, VorbicVariable& result) {
+  withObject(*id, [&result](Player& p) { result.setInteger(p.getCentralY()); });
 }
 
 // ---------------------------------------------------------------- the mission's result
 
 // Game time, so that a mission timed in the level runner reads the same in
 // every run.
-void gameTime(ScriptStack&, VorbicVariable& result, int) {
+void GameBuiltins::gameTime(ScriptStack&, VorbicVariable& result, int) {
   result.setInteger(static_cast<int>(std::min<long long>(GameClock::milliseconds(), INT_MAX)));
 }
 
-void killCount(ScriptStack&, VorbicVariable& result, int) {
+void GameBuiltins::killCount(ScriptStack&, VorbicVariable& result, int) {
   GameWork work;
   result.setInteger(game->getKillTally().kills);
 }
 
-void headshotCount(ScriptStack&, VorbicVariable& result, int) {
+void GameBuiltins::headshotCount(ScriptStack&, VorbicVariable& result, int) {
   GameWork work;
   result.setInteger(game->getKillTally().headshots);
 }
 
 // ---------------------------------------------------------------- speech, robot, control
+
+namespace {
 
 // Shows the speech box pointing at (x, y); the game lock is held. The box
 // swallows the releases of what the main player held, so those end here.
@@ -259,9 +286,11 @@ void waitForSpeechEnd() {
   });
 }
 
-void say(ScriptStack& stack, VorbicVariable&, int count) {
+}  // namespace
+
+void GameBuiltins::say(VorbicVariable* a, VorbicVariable&) {
   bool shown = false;
-  withObject(stack, count, parametersOf(BuiltinSay), [&shown](Player& p, VorbicVariable* a) {
+  withObject(a[0], [a, &shown](Player& p) {
     showSpeech(p.getCentralX(), p.getY(), a[1].getString(), p.getColor());
     shown = true;
   });
@@ -269,9 +298,7 @@ void say(ScriptStack& stack, VorbicVariable&, int count) {
 }
 
 // The robot stands in screen pixels, the box in map pixels.
-void robotSay(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* text = lastArguments(stack, count, parametersOf(BuiltinRobotSay));
-  if (text == nullptr) return;
+void GameBuiltins::robotSay(VorbicVariable* text, VorbicVariable&) {
   {
     GameWork work;
     const Robot& robot = game->getRobot();
@@ -282,9 +309,7 @@ void robotSay(ScriptStack& stack, VorbicVariable&, int count) {
   waitForSpeechEnd();
 }
 
-void showRobot(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* flag = lastArguments(stack, count, parametersOf(BuiltinShowRobot));
-  if (flag == nullptr) return;
+void GameBuiltins::showRobot(VorbicVariable* flag, VorbicVariable&) {
   GameWork work;
   if (flag->getInteger() != 0)
     game->getRobot().show();
@@ -292,9 +317,7 @@ void showRobot(ScriptStack& stack, VorbicVariable&, int count) {
     game->getRobot().hide();
 }
 
-void lockControl(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* flag = lastArguments(stack, count, parametersOf(BuiltinLockControl));
-  if (flag == nullptr) return;
+void GameBuiltins::lockControl(VorbicVariable* flag, VorbicVariable&) {
   GameWork work;
   if (flag->getInteger() != 0)
     game->lockControl();
@@ -304,6 +327,8 @@ void lockControl(ScriptStack& stack, VorbicVariable&, int count) {
 
 // ---------------------------------------------------------------- presents
 
+namespace {
+
 // Registers a box made under the same holding of the lock and returns its id.
 int placePresent(PresentBox* box, int x, int y) {
   box->setX(x).setY(y);
@@ -312,9 +337,10 @@ int placePresent(PresentBox* box, int x, int y) {
   return box->getId();
 }
 
-void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
-  VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddPresent));
-  if (a == nullptr || !acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
+}  // namespace
+
+void GameBuiltins::addPresent(VorbicVariable* a, VorbicVariable& result) {
+  if (!acceptContentPath("addPresent", a[0].getString(), "image/object/")) return;
   // Read before the lock is taken: nobody else sees the box until it is placed.
   auto* box = new PresentBox(game->getWorld());
   box->loadImage(("image/object/" + a[0].getString() + ".bmp").c_str());
@@ -323,9 +349,7 @@ void addPresent(ScriptStack& stack, VorbicVariable& result, int count) {
 }
 
 // No picture: nothing is drawn, but the box is touched like any other.
-void addHiddenPresent(ScriptStack& stack, VorbicVariable& result, int count) {
-  VorbicVariable* a = lastArguments(stack, count, parametersOf(BuiltinAddHiddenPresent));
-  if (a == nullptr) return;
+void GameBuiltins::addHiddenPresent(VorbicVariable* a, VorbicVariable& result) {
   const int x = position(a[0]), y = position(a[1]), width = extent(a[2]), height = extent(a[3]);
   GameWork work;
   auto* box = new PresentBox(game->getWorld());
@@ -336,6 +360,8 @@ void addHiddenPresent(ScriptStack& stack, VorbicVariable& result, int count) {
 
 // ---------------------------------------------------------------- waits and the end
 
+namespace {
+
 // Both fades are moved on by the main loop, one step a frame.
 void fadeAndWait(void (Screen::*startFade)(), FadeInOut running) {
   Screen& screen = game->getScreen();
@@ -343,38 +369,25 @@ void fadeAndWait(void (Screen::*startFade)(), FadeInOut running) {
   scripts().waitWhile([&] { return screen.getFadeMode() == running; });
 }
 
-void fadeIn(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeIn, FadeIn); }
-void fadeOut(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeOut, FadeOut); }
+}  // namespace
+
+void GameBuiltins::fadeIn(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeIn, FadeIn); }
+void GameBuiltins::fadeOut(ScriptStack&, VorbicVariable&, int) { fadeAndWait(&Screen::fadeOut, FadeOut); }
 
 // Reads the game clock, so that a test standing the clock decides when it ends.
-void delay(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* milliseconds = lastArguments(stack, count, parametersOf(BuiltinDelay));
-  if (milliseconds == nullptr || !scripts().beginWait()) return;
+void GameBuiltins::delay(VorbicVariable* milliseconds, VorbicVariable&) {
+  if (!scripts().beginWait()) return;
   const long long end = GameClock::milliseconds() + milliseconds->getInteger();
   for (long long left = end - GameClock::milliseconds(); left > 0 && scripts().mayWait();
        left = end - GameClock::milliseconds())
     scripts().sleepSlice(std::chrono::milliseconds(left));
 }
 
-void endgame(ScriptStack&, VorbicVariable&, int) { game->endGame(); }
-
-// In the order of the name table, which ScriptBuiltin indexes.
-constexpr VorbicHostFunction hostFunctions[] = {
-    print,           isNull,         message,      command,      loadMap,      addPlayer,
-    showObject,      setPlayerHealth, fadeIn,      fadeOut,      delay,        endgame,
-    addPlayerWeapon, switchWeapon,   playerDoAim,  playerDoFire, playerDoMove, playerDoStop,
-    say,             robotSay,       waitForPlayerAction, showRobot, lockControl, addPresent,
-    addHiddenPresent, setPlayerAIMode, die,        playerX,      playerY,      gameTime,
-    killCount,       headshotCount,
-};
-static_assert(sizeof hostFunctions / sizeof hostFunctions[0] == BuiltinCount, "one host function per script name");
-
-}  // namespace
+void GameBuiltins::endgame(ScriptStack&, VorbicVariable&, int) { game->endGame(); }
 
 void registerBuiltins(VorbicScript& script) {
   game = &Game::getInstance();
-  for (int builtin = 0; builtin < BuiltinCount; ++builtin)
-    script.addFunction(scriptBuiltinNames[builtin], hostFunctions[builtin]);
+  registerScriptBuiltins<GameBuiltins>(script);
 }
 
 }  // namespace Zendrik

@@ -3,16 +3,10 @@
 namespace Zendrik {
 
 namespace {
-constexpr int clip = 30;
-constexpr int pace = 7;           // ticks between shots
-constexpr int reloadTicks = 100;
-constexpr int kick = 30;          // crosshair push, pixels
+// Picture, clip, pace, reload ticks, kick and sounds, in the units of `Kind`.
+constexpr Firearm::Kind rifle{"gun", 30, 7, 100, 30, "gun", "gun_reload"};
 }  // namespace
 
-Gun::Gun(Player* owner) : Weapon(owner, "gun", clip, pace, reloadTicks) {}
-
-void Gun::reload() { reloadAudibly("gun_reload"); }
-
-bool Gun::fire(int fireX, int fireY) { return shootBullet(fireX, fireY, kick, "gun"); }
+Gun::Gun(Player* owner) : Firearm(owner, rifle) {}
 
 }  // namespace Zendrik

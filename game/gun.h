@@ -1,17 +1,14 @@
 #ifndef ZENDRIK_GUN_H
 #define ZENDRIK_GUN_H
 
-#include "weapon.h"
+#include "firearm.h"
 
 namespace Zendrik {
 
 // The rifle: a quick clip of thirty.
-class Gun final : public Weapon {
+class Gun final : public Firearm {
  public:
   explicit Gun(Player* owner);
-
-  void reload() override;
-  bool fire(int fireX, int fireY) override;
 };
 
 }  // namespace Zendrik

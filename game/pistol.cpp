@@ -3,16 +3,10 @@
 namespace Zendrik {
 
 namespace {
-constexpr int clip = 20;
-constexpr int pace = 15;         // ticks between shots
-constexpr int reloadTicks = 60;
-constexpr int kick = 20;         // crosshair push, pixels
+// Picture, clip, pace, reload ticks, kick and sounds, in the units of `Kind`.
+constexpr Firearm::Kind pistol{"pistol", 20, 15, 60, 20, "pistol", "pistol_reload"};
 }  // namespace
 
-Pistol::Pistol(Player* owner) : Weapon(owner, "pistol", clip, pace, reloadTicks) {}
-
-void Pistol::reload() { reloadAudibly("pistol_reload"); }
-
-bool Pistol::fire(int fireX, int fireY) { return shootBullet(fireX, fireY, kick, "pistol"); }
+Pistol::Pistol(Player* owner) : Firearm(owner, pistol) {}
 
 }  // namespace Zendrik

@@ -1,17 +1,14 @@
 #ifndef ZENDRIK_PISTOL_H
 #define ZENDRIK_PISTOL_H
 
-#include "weapon.h"
+#include "firearm.h"
 
 namespace Zendrik {
 
 // The pistol: a slower clip of twenty, a lighter kick.
-class Pistol final : public Weapon {
+class Pistol final : public Firearm {
  public:
   explicit Pistol(Player* owner);
-
-  void reload() override;
-  bool fire(int fireX, int fireY) override;
 };
 
 }  // namespace Zendrik

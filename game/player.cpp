@@ -8,7 +8,6 @@
 #include "blocksystem.h"
 #include "blood.h"
 #include "grenadethrown.h"
-#include "infobar.h"
 #include "objectsystem.h"
 #include "weapon.h"
 #include "world.h"

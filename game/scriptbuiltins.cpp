@@ -7,11 +7,6 @@
 
 namespace Zendrik {
 
-VorbicVariable* lastArguments(ScriptStack& stack, int count, int wanted) {
-  if (count < wanted || static_cast<size_t>(wanted) > stack.size()) return nullptr;
-  return stack.data() + stack.size() - wanted;
-}
-
 std::string joinedText(ScriptStack& stack, int count) {
   std::string text;
   VorbicVariable* argument = lastArguments(stack, count, count);
@@ -34,9 +29,7 @@ void isNull(ScriptStack& stack, VorbicVariable& result, int count) {
   result.setInteger(allNone);
 }
 
-void command(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* line = lastArguments(stack, count, parametersOf(BuiltinSystem));
-  if (line == nullptr) return;
+void command(VorbicVariable* line, VorbicVariable&) {
   std::fflush(stdout);
   // Running the command is the point; its exit status is not used.
   if (!ShellCommand::run(line->getString())) report(OutputLine, "system: no shell could be started");

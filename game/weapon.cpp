@@ -4,12 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "aimsystem.h"
-#include "bullet.h"
-#include "objectsystem.h"
 #include "player.h"
-#include "soundsystem.h"
-#include "world.h"
 
 namespace Zendrik {
 
@@ -121,27 +116,6 @@ Weapon::MapPoint Weapon::muzzlePoint(int fireX, int fireY) const {
   return {static_cast<int>(static_cast<float>(cx) + reach.x), static_cast<int>(static_cast<float>(cy) + reach.y)};
 }
 
-bool Weapon::isMainPlayersCurrent() const {
-  const Player* mainPlayer = owner->getWorld().getMainPlayer();
-  return mainPlayer == owner && owner->getCurrentWeapon() == this;
-}
-
-bool Weapon::shootBullet(int fireX, int fireY, int kick, const char* sound) {
-  if (!Weapon::fire(fireX, fireY)) return false;
-  World& world = owner->getWorld();
-  if (isMainPlayersCurrent()) world.getCrosshair().jump(kick);
-  MapPoint muzzle = muzzlePoint(fireX, fireY);
-  world.getObjects().addObject(new Bullet(world, owner, muzzle.x, muzzle.y, fireX, fireY));
-  world.getSounds().playSound(sound);
-  return true;
-}
-
-void Weapon::reloadAudibly(const char* sound) {
-  if (reloading) return;
-  owner->getWorld().getSounds().playSound(sound);
-  Weapon::reload();
-}
-
 // Turned about its centre, the picture stays within its half-diagonal of it.
 bool Weapon::mayReach(const BITMAP* dest, int x, int y) const {
   long long reach = bitmap->w + bitmap->h;
@@ -156,7 +130,7 @@ void Weapon::draw(BITMAP* dest, int x, int y) {
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
-  drawTurned(dest, bitmap, left, top, angle, pointsLeft);
+  drawTurned(dest, bitmap.get(), left, top, angle, pointsLeft);
 }
 
 }  // namespace Zendrik

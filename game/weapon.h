@@ -9,6 +9,9 @@ namespace Zendrik {
 
 class Player;
 
+// Weapon slots and weapon codes; the numbers index a fighter's slots.
+enum EquipmentType { EquipNone = 0, EquipPistol = 1, EquipGun = 2, EquipGrenade = 3 };
+
 // What every weapon shares: a clip and a reserve, the pacing between shots,
 // the reload countdown and the aim angle. A weapon is carried by one fighter,
 // which ticks and draws it; it is never registered in the world.
@@ -53,11 +56,6 @@ class Weapon : public Object {
   // Where a shot at a map point leaves: half the picture's width from the
   // owner's centre toward the point, or the centre itself when aimed at it.
   MapPoint muzzlePoint(int fireX, int fireY) const;
-  // The rifle's and the pistol's shot: a bullet from the muzzle, its sound, and
-  // the crosshair's kick when the main player fires it.
-  bool shootBullet(int fireX, int fireY, int kick, const char* sound);
-  // A reload that plays its sound, and is not restarted while it runs.
-  void reloadAudibly(const char* sound);
 
   int angle = 0;  // 256 per turn, 0 pointing right, clockwise on screen
   int dx = 0;
@@ -73,7 +71,6 @@ class Weapon : public Object {
 
  private:
   void finishReload();
-  bool isMainPlayersCurrent() const;
   bool mayReach(const BITMAP* dest, int x, int y) const;
 };
 

@@ -10,7 +10,6 @@
 #include "explosion.h"
 #include "firestar.h"
 #include "grenadethrown.h"
-#include "infobar.h"
 #include "objectsystem.h"
 #include "player.h"
 #include "presentbox.h"

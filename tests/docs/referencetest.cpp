@@ -113,7 +113,8 @@ TEST(Reference, ListsTheBuiltInsInTheOrderOfTheTableEachWithAnExample) {
   while (std::getline(in, line)) {
     if (line.rfind("### `", 0) == 0) listed.push_back(line.substr(5, line.find('`', 5) - 5));
   }
-  const std::vector<std::string> table(std::begin(Zendrik::scriptBuiltinNames), std::end(Zendrik::scriptBuiltinNames));
+  std::vector<std::string> table;
+  for (const Zendrik::ScriptBuiltin& builtin : Zendrik::scriptBuiltinRows) table.push_back(builtin.name);
   EXPECT_EQ(listed, table);
   for (const std::string& name : table) {
     std::string file = name;

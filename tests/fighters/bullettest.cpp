@@ -29,13 +29,6 @@ class BulletTest : public CombatTest {
     for (Player* enemy : enemies) recolour(enemy, makecol(220, 40, 40));
     ASSERT_EQ(enemies[0]->getY(), boxTop);
   }
-  // The team colour is the colour of the fighter's outline on the collision map.
-  void recolour(Player* p, int colour) {
-    BlockSystem& blocks = game().getBlockSystem();
-    blocks.removeObject(p);
-    p->setColor(colour);
-    blocks.addObject(p);
-  }
   Bullet* shoot(int srcX, int srcY, int aimX, int aimY) {
     auto* b = new Bullet(world(), shooter, srcX, srcY, aimX, aimY);
     objects().addObject(b);

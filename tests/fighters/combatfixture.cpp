@@ -34,6 +34,13 @@ std::vector<std::string> CombatTest::soundsPlayedBy(const std::function<void()>&
   return played;
 }
 
+void CombatTest::recolour(Zendrik::Player* p, int colour) {
+  Zendrik::BlockSystem& blocks = game().getBlockSystem();
+  blocks.removeObject(p);
+  p->setColor(colour);
+  blocks.addObject(p);
+}
+
 bool CombatTest::isFinite(const Zendrik::Object& o) {
   Vector p = o.getPosition();
   Vector v = o.getVelocity();

@@ -36,6 +36,10 @@ class CombatTest : public FighterTest {
     return all.empty() ? nullptr : all.back();
   }
 
+  // The team colour is the colour of the fighter's outline on the collision
+  // map: a bullet passes the outlines of its shooter's colour.
+  void recolour(Zendrik::Player* p, int colour);
+
   // Position and velocity are numbers, neither NaN nor infinite.
   static bool isFinite(const Zendrik::Object& o);
 

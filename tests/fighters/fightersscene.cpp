@@ -27,9 +27,9 @@
 #include "grenade.h"
 #include "gun.h"
 #include "lock.h"
-#include "infobar.h"
 #include "pistol.h"
 #include "player.h"
+#include "weapon.h"
 
 using namespace Zendrik;
 

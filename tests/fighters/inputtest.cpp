@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fighterfixture.h"
-#include "infobar.h"
 #include "lock.h"
 #include "timedinput.h"
 #include "weapon.h"
@@ -134,15 +133,24 @@ TEST_F(InputTest, AMoveAndAClickInOneFrameAimBeforeTheyFire) {
   EXPECT_TRUE(takeQueued().empty());
 }
 
-// Packed into one int, a y below 0 or either beyond 65535 came out elsewhere:
-// (100, -5) as (-1, 65531), (70000, 300) as (4464, 300), (300, 70000) as (301, 4464).
-TEST_F(InputTest, TheAimCarriesThePointerWholeAtAnyCoordinates) {
-  mainFighter();
-  for (auto [x, y] : {std::pair{-5, 100}, {100, -5}, {-40000, -100}, {70000, 300}, {300, 70000}, {2147483647, -2147483647}}) {
+// A pointer may stand off the screen, left of or above the window or past
+// its far edges: the fighter aims and fires at the map point it names there.
+// The crosshair is an object, whose pixel position rounds a negative one
+// toward zero: left of and above the window the aim may lie a pixel short.
+TEST_F(InputTest, APointerOffTheScreenAimsAndFiresAtTheMapPointBeyondTheView) {
+  Player* p = mainFighter(900);
+  game().getMapSystem().setClientX(600).setClientY(200);
+  input.setButton(1, true);
+  for (auto [x, y] : {std::pair{-5, 100}, {100, -5}, {-300, -200}, {900, 300}, {300, 700}, {70000, 90000}}) {
     input.setPointer(x, y);
-    poll();
-    EXPECT_EQ(takeQueued(), (std::vector<Queued>{{AimAction, false, x, y}})) << x << ", " << y;
+    play();
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    EXPECT_NEAR(p->getAimX(), 600 + x, x < 0 ? 1 : 0);
+    EXPECT_NEAR(p->getAimY(), 200 + y, y < 0 ? 1 : 0);
+    EXPECT_EQ(std::make_pair(p->getFireX(), p->getFireY()), std::make_pair(p->getAimX(), p->getAimY()));
   }
+  input.setButton(1, false);
+  play();
 }
 
 TEST_F(InputTest, APointerMovedForTheCrosshairIsAimedAtByTheNextPoll) {

@@ -5,7 +5,6 @@
 
 #include "blood.h"
 #include "fighterfixture.h"
-#include "infobar.h"
 #include "weapon.h"
 
 using namespace Zendrik;

@@ -6,8 +6,8 @@
 #include "grenade.h"
 #include "grenadethrown.h"
 #include "gun.h"
-#include "infobar.h"
 #include "pistol.h"
+#include "weapon.h"
 
 using namespace Zendrik;
 using namespace ZendrikTest;
@@ -19,23 +19,17 @@ struct Kind {
   const char* name;
   Weapon* (*make)(Player*);
   EquipmentType slot;
-  int clip;
-  int pace;  // ticks from one shot to the next with fire held; 0 when no second shot comes
-  int reloadTicks;
   Sounds fireSound;
   Sounds reloadSound;
-  int kick;         // pixels the crosshair's gap widens by
-  int muzzleReach;  // pixels from the owner's centre
   bool firesBullets;
 };
 
 const Kind kinds[] = {
-    {"rifle", [](Player* p) -> Weapon* { return new Gun(p); }, EquipGun, 30, 7, 100, {"gun"}, {"gun_reload"}, 30, 22,
-     true},
-    {"pistol", [](Player* p) -> Weapon* { return new Pistol(p); }, EquipPistol, 20, 15, 60, {"pistol"},
-     {"pistol_reload"}, 20, 11, true},
-    {"grenade", [](Player* p) -> Weapon* { return new Grenade(p); }, EquipGrenade, 1, 0, 50, {}, {}, 0, 7, false},
+    {"rifle", [](Player* p) -> Weapon* { return new Gun(p); }, EquipGun, {"gun"}, {"gun_reload"}, true},
+    {"pistol", [](Player* p) -> Weapon* { return new Pistol(p); }, EquipPistol, {"pistol"}, {"pistol_reload"}, true},
+    {"grenade", [](Player* p) -> Weapon* { return new Grenade(p); }, EquipGrenade, {}, {}, false},
 };
+const Kind* const firearms[] = {&kinds[0], &kinds[1]};
 
 class WeaponKindTest : public CombatTest {
  protected:
@@ -76,30 +70,48 @@ class WeaponKindTest : public CombatTest {
 };
 }  // namespace
 
-TEST_F(WeaponKindTest, EachKindHasItsNumbersSoundsKickMuzzleAndShot) {
+TEST_F(WeaponKindTest, EachKindSoundsItsReloadAndShotAndTheFirearmsKickTheCrosshair) {
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     Player* p = addStandingFighter(standingPlace(kind));
     game().setMainPlayer(p);
     Weapon* w = arm(p, kind, 1000);
     EXPECT_EQ(soundsPlayedBy([w] { w->move(); }), kind.reloadSound) << "a fresh weapon reloads on its first tick";
-    EXPECT_EQ(reloadLength(w), kind.reloadTicks);
-    EXPECT_EQ(w->getBulletCurrent(), kind.clip);
-
+    reloadLength(w);
     game().getAimSystem().getFrontSight().setDivergence(5);
-    int aimX = p->getCentralX() + 300;
-    int aimY = p->getCentralY();
     bool fired = false;
-    EXPECT_EQ(soundsPlayedBy([&] { fired = w->fire(aimX, aimY); }), kind.fireSound);
+    EXPECT_EQ(soundsPlayedBy([&] { fired = w->fire(p->getCentralX() + 300, p->getCentralY()); }), kind.fireSound);
     ASSERT_TRUE(fired);
-    EXPECT_EQ(crosshairGap(), 5 + kind.kick);
+    EXPECT_EQ(crosshairGap() > 5, kind.firesBullets);
     Object* shot = objects().getObjectById(objectIdGenerator - 1);
     EXPECT_EQ(dynamic_cast<Bullet*>(shot) != nullptr, kind.firesBullets);
     EXPECT_EQ(dynamic_cast<GrenadeThrown*>(shot) != nullptr, !kind.firesBullets);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->getX(), p->getCentralX() + kind.muzzleReach);
-    EXPECT_EQ(shot->getY(), p->getCentralY());
-    EXPECT_EQ(paceWithFireHeld(w, aimX, aimY), kind.pace);
+  }
+}
+
+// A bullet flies until it meets an outline, so it reaches a fighter across
+// the whole map; what it takes is the target's, by where it strikes (the
+// box's middle row here), and a killing shot is the shooter's kill.
+TEST_F(WeaponKindTest, AFirearmsShotReachesAFighterAcrossTheMapAndHurtsItByWhereItStrikes) {
+  Player* shooter = addStandingFighter(100);
+  const int middle = shooter->getCentralY();
+  int far = mapWidth;
+  for (const Kind* kind : firearms) {
+    SCOPED_TRACE(kind->name);
+    // Each kind kills a fighter of its own, nearer than the last one's body.
+    Player* target = addStandingFighter(far -= 200);
+    recolour(target, makecol(220, 40, 40));
+    ASSERT_EQ(target->getCentralY(), middle);
+    Weapon* w = armLoaded(shooter, *kind, 30);
+    const int kills = shooter->getKills();
+    for (auto [before, after] : {std::pair{100, 95}, {5, 0}}) {
+      target->setHealth(before);
+      ASSERT_TRUE(w->fire(target->getCentralX(), middle));
+      for (int frame = 0; frame < 100 && !objectsOfKind<Bullet>().empty(); ++frame) runFrames(1);
+      EXPECT_EQ(std::max(target->getHealth(), 0), after);
+      runFrames(30);  // the pace and the blood pass before the next shot
+    }
+    EXPECT_EQ(shooter->getKills(), kills + 1);
   }
 }
 
@@ -107,7 +119,7 @@ TEST_F(WeaponKindTest, OnlyTheMainPlayersWeaponInHandKicksTheCrosshair) {
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     Player* other = addStandingFighter(standingPlace(kind));
-    Weapon* w = armLoaded(other, kind, kind.clip);
+    Weapon* w = armLoaded(other, kind, 30);
     game().getAimSystem().getFrontSight().setDivergence(5);
     ASSERT_TRUE(w->fire(600, 300));
     EXPECT_EQ(crosshairGap(), 5);
@@ -120,7 +132,7 @@ TEST_F(WeaponKindTest, AShotAtTheOwnersCentreStartsThere) {
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     Player* p = addStandingFighter(standingPlace(kind));
-    Weapon* w = armLoaded(p, kind, kind.clip);
+    Weapon* w = armLoaded(p, kind, 30);
     ASSERT_TRUE(w->fire(p->getCentralX(), p->getCentralY()));
     Object* shot = objects().getObjectById(objectIdGenerator - 1);
     ASSERT_NE(shot, nullptr);

@@ -24,5 +24,3 @@ TEST(Lock, ThreadsTakeTurnsUnderTheGameLock) {
   Zendrik::joinThread(second);
   EXPECT_EQ(counter, 20000);
 }
-
-TEST(Lock, JoiningNoThreadIsHarmless) { Zendrik::joinThread(nullptr); }

@@ -86,6 +86,12 @@ Rgb pixelAt(BITMAP* bitmap, int x, int y) {
 
 std::string differenceFromLibrary(const std::string& file) {
   BITMAP* ours = Zendrik::loadPicture(file);
+  const std::string difference = differenceFromLibrary(file, ours);
+  if (ours != nullptr) destroy_bitmap(ours);
+  return difference;
+}
+
+std::string differenceFromLibrary(const std::string& file, BITMAP* ours) {
   BITMAP* theirs = load_bitmap(file.c_str(), nullptr);
   std::string difference;
   if (ours == nullptr || theirs == nullptr) {
@@ -99,8 +105,7 @@ std::string differenceFromLibrary(const std::string& file) {
         if (getpixel(ours, x, y) != getpixel(theirs, x, y))
           difference = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
   }
-  for (BITMAP* picture : {ours, theirs})
-    if (picture != nullptr) destroy_bitmap(picture);
+  if (theirs != nullptr) destroy_bitmap(theirs);
   return difference;
 }
 

@@ -90,6 +90,8 @@ Rgb pixelAt(BITMAP* bitmap, int x, int y);
 // load_bitmap at the current colour depth and channel order: empty when the
 // two give the same size, depth and pixels.
 std::string differenceFromLibrary(const std::string& file);
+// The same for a picture of the file the game has loaded already (or null).
+std::string differenceFromLibrary(const std::string& file, BITMAP* ours);
 // Every BMP file of the demo's generated content.
 std::vector<std::string> demoPictures();
 

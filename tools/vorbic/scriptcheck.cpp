@@ -51,12 +51,12 @@ const std::string* fixedText(const VorbicSyntaxNode* argument) {
 }
 
 // The built-ins by the upper-case names the engine keeps them under.
-std::map<std::string, int> builtinsByName() {
-  std::map<std::string, int> builtins;
-  for (int builtin = 0; builtin < Zendrik::BuiltinCount; ++builtin) {
-    std::string name = Zendrik::scriptBuiltinNames[builtin];
+std::map<std::string, const Zendrik::ScriptBuiltin*> builtinsByName() {
+  std::map<std::string, const Zendrik::ScriptBuiltin*> builtins;
+  for (const Zendrik::ScriptBuiltin& builtin : Zendrik::scriptBuiltinRows) {
+    std::string name = builtin.name;
     VorbicScript::toUpperString(name);
-    builtins.emplace(name, builtin);
+    builtins.emplace(name, &builtin);
   }
   return builtins;
 }
@@ -155,33 +155,29 @@ std::string teamProblem(int team) {
   }
 }
 
-void judgeCall(const VorbicCallSite& site, int builtin, ContentJudge& content, std::vector<Finding>& findings) {
+void judgeCall(const VorbicCallSite& site, const Zendrik::ScriptBuiltin& builtin, ContentJudge& content,
+               std::vector<Finding>& findings) {
   const VorbicSyntaxNode* call = site.call;
-  const int wanted = Zendrik::scriptBuiltinParameters[builtin];
+  const int wanted = builtin.parameters;
   const int given = static_cast<int>(call->parameters.size());
   auto report = [&](bool error, const std::string& text) {
     if (!text.empty()) findings.push_back({error, *site.file, call->sourceLine, text});
   };
+  const std::string name = builtin.name;
   if (given < wanted) {
-    report(true, std::string(Zendrik::scriptBuiltinNames[builtin]) + " takes " + std::to_string(wanted) +
-                     " arguments, the call gives " + std::to_string(given) + "; it does nothing");
+    report(true, name + " takes " + std::to_string(wanted) + " arguments, the call gives " + std::to_string(given) +
+                     "; it does nothing");
     return;
   }
   // A built-in reads the last of its arguments.
   auto argument = [&](int i) { return *std::next(call->parameters.begin(), given - wanted + i); };
-  switch (builtin) {
-    case Zendrik::BuiltinLoadMap:
-      if (const std::string* file = fixedText(argument(0))) report(true, content.map(*file));
-      break;
-    case Zendrik::BuiltinAddPlayer:
-      if (const VorbicVariable* team = fixedValue(argument(1))) report(false, teamProblem(team->getInteger()));
-      if (const std::string* role = fixedText(argument(2))) report(true, content.role(*role));
-      break;
-    case Zendrik::BuiltinAddPresent:
-      if (const std::string* picture = fixedText(argument(0))) report(true, content.picture(*picture));
-      break;
-    default:
-      break;
+  if (name == "loadMap") {
+    if (const std::string* file = fixedText(argument(0))) report(true, content.map(*file));
+  } else if (name == "addPlayer") {
+    if (const VorbicVariable* team = fixedValue(argument(1))) report(false, teamProblem(team->getInteger()));
+    if (const std::string* role = fixedText(argument(2))) report(true, content.role(*role));
+  } else if (name == "addPresent") {
+    if (const std::string* picture = fixedText(argument(0))) report(true, content.picture(*picture));
   }
 }
 
@@ -249,9 +245,9 @@ void judgeScriptCall(const VorbicCallSite& site, std::vector<Finding>& findings)
 }
 
 std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
-  const std::map<std::string, int> builtins = builtinsByName();
+  const std::map<std::string, const Zendrik::ScriptBuiltin*> builtins = builtinsByName();
   // Calls name their function's node: each is looked up by name once.
-  std::unordered_map<const VorbicSyntaxNode*, int> builtinOf;
+  std::unordered_map<const VorbicSyntaxNode*, const Zendrik::ScriptBuiltin*> builtinOf;
   ContentJudge content;
   std::vector<Finding> findings;
   for (const VorbicCallSite& site : script.getCallSites()) {
@@ -262,9 +258,9 @@ std::vector<Finding> builtinCallFindings(const VorbicScript& script) {
     auto known = builtinOf.find(function);
     if (known == builtinOf.end()) {
       auto builtin = builtins.find(*function->name);
-      known = builtinOf.emplace(function, builtin != builtins.end() ? builtin->second : -1).first;
+      known = builtinOf.emplace(function, builtin != builtins.end() ? builtin->second : nullptr).first;
     }
-    if (known->second >= 0) judgeCall(site, known->second, content, findings);
+    if (known->second != nullptr) judgeCall(site, *known->second, content, findings);
   }
   return findings;
 }

@@ -2,16 +2,10 @@
 
 #include <string>
 
-#include "scriptbuiltins.h"
-
 namespace {
 
 // The built-in's name as the engine keeps it, in upper case.
-std::string systemName() {
-  std::string name = Zendrik::scriptBuiltinNames[Zendrik::BuiltinSystem];
-  VorbicScript::toUpperString(name);
-  return name;
-}
+constexpr char systemName[] = "SYSTEM";
 
 // The command of a call, when parsing fixed it: `system` reads its last argument.
 const std::string* fixedCommand(const VorbicSyntaxNode* call) {
@@ -27,11 +21,10 @@ const std::string* fixedCommand(const VorbicSyntaxNode* call) {
 }  // namespace
 
 std::vector<Finding> systemCallWarnings(const VorbicScript& script) {
-  const std::string name = systemName();
   std::vector<Finding> warnings;
   for (const VorbicCallSite& site : script.getCallSites()) {
     const VorbicSyntaxNode* function = site.call->expression;
-    if (function == nullptr || function->type != VorbicExternal || *function->name != name) continue;
+    if (function == nullptr || function->type != VorbicExternal || *function->name != systemName) continue;
     // A call without its argument does nothing; the check reports it as such.
     if (site.call->parameters.size() == 0) continue;
     const std::string* command = fixedCommand(site.call);

@@ -43,37 +43,24 @@ namespace {
 
 using Zendrik::ScriptStack;
 
-// The message box of the game, as a line on the standard output.
-void message(ScriptStack& stack, VorbicVariable&, int count) {
-  std::string text = Zendrik::joinedText(stack, count) + "\n";
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
-
-void delay(ScriptStack& stack, VorbicVariable&, int count) {
-  VorbicVariable* milliseconds = Zendrik::lastArguments(stack, count, Zendrik::parametersOf(Zendrik::BuiltinDelay));
-  if (milliseconds == nullptr) return;
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, milliseconds->getInteger())));
-}
-
-void needsTheGame(ScriptStack&, VorbicVariable&, int) {}
-
-VorbicHostFunction hostFunction(int builtin) {
-  switch (builtin) {
-    case Zendrik::BuiltinPrint:
-      return Zendrik::print;
-    case Zendrik::BuiltinIsNull:
-      return Zendrik::isNull;
-    case Zendrik::BuiltinMessage:
-      return message;
-    case Zendrik::BuiltinSystem:
-      return Zendrik::command;
-    case Zendrik::BuiltinDelay:
-      return delay;
-    default:
-      return needsTheGame;
+// The built-ins that need no game work as in the game, the message box is a
+// line on the standard output, and the rest do nothing.
+struct ToolBuiltins : Zendrik::SilentBuiltins {
+  static void showMessage(ScriptStack& stack, VorbicVariable&, int count) {
+    std::string text = Zendrik::joinedText(stack, count) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
   }
-}
+  static void sleep(VorbicVariable* milliseconds, VorbicVariable&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, milliseconds->getInteger())));
+  }
+
+  static constexpr VorbicHostFunction print = Zendrik::print;
+  static constexpr VorbicHostFunction isNull = Zendrik::isNull;
+  static constexpr VorbicHostFunction message = showMessage;
+  static constexpr Zendrik::BuiltinAct system = Zendrik::command;
+  static constexpr Zendrik::BuiltinAct delay = sleep;
+};
 
 // A long script's syntax tree takes tens of megabytes, which the check writes
 // once: faulted in as huge pages instead of thousands of small ones, that is
@@ -97,11 +84,7 @@ int usage() {
   return 2;
 }
 
-void registerBuiltins(VorbicScript& script) {
-  for (int builtin = 0; builtin < Zendrik::BuiltinCount; ++builtin) {
-    script.addFunction(Zendrik::scriptBuiltinNames[builtin], hostFunction(builtin));
-  }
-}
+void registerBuiltins(VorbicScript& script) { Zendrik::registerScriptBuiltins<ToolBuiltins>(script); }
 
 // A script that fails to parse runs not at all.
 int run(const std::string& file, const std::string& function) {

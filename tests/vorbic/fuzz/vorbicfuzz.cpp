@@ -25,7 +25,7 @@ void readArguments(std::vector<VorbicVariable>& stack, VorbicVariable& result, i
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VorbicScript script;
-  for (const char* name : Zendrik::scriptBuiltinNames) script.addFunction(name, readArguments);
+  for (const Zendrik::ScriptBuiltin& builtin : Zendrik::scriptBuiltinRows) script.addFunction(builtin.name, readArguments);
   script.setStepLimit(stepBudget);
   // Main also runs after a failed parse, as in the game: what was declared stays callable.
   script.parse(std::string(reinterpret_cast<const char*>(data), size));
