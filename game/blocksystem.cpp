@@ -132,7 +132,10 @@ bool reportPoint(const LinePoints& line, int* cx, int* cy) {
 }
 }  // namespace
 
-BlockSystem::~BlockSystem() { discard(); }
+BlockSystem::~BlockSystem() {
+  discard();
+  if (preparedMap != nullptr) destroy_bitmap(preparedMap);
+}
 
 void BlockSystem::discard() {
   blocks.clear();
@@ -160,11 +163,31 @@ void BlockSystem::initialize(int mapw, int maph) {
   cols = mapw / blockWidth + spareBlocks;
   rows = maph / blockHeight + spareBlocks;
   blocks.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), {});
-  blockMap = create_bitmap_ex(collisionMapDepth(), mapw, maph);
-  if (blockMap != nullptr)
-    clear_to_color(blockMap, 0);
-  else
+  blockMap = takePreparedMap(mapw, maph);
+  if (blockMap == nullptr) blockMap = makeCollisionMap(mapw, maph);
+  if (blockMap == nullptr)
     report(OutputLine, "No memory for a collision map of %d x %d pixels: lines of fire will meet nothing", mapw, maph);
+}
+
+void BlockSystem::prepareCollisionMap(int mapw, int maph) {
+  BITMAP* made = fitsTheLibrary(mapw, maph) ? makeCollisionMap(mapw, maph) : nullptr;
+  std::lock_guard<std::mutex> hold(preparing);
+  if (preparedMap != nullptr) destroy_bitmap(preparedMap);
+  preparedMap = made;
+}
+
+BITMAP* BlockSystem::makeCollisionMap(int mapw, int maph) {
+  BITMAP* made = create_bitmap_ex(collisionMapDepth(), mapw, maph);
+  if (made != nullptr) clear_to_color(made, 0);
+  return made;
+}
+
+BITMAP* BlockSystem::takePreparedMap(int mapw, int maph) {
+  std::lock_guard<std::mutex> hold(preparing);
+  BITMAP* prepared = std::exchange(preparedMap, nullptr);
+  if (prepared == nullptr || (prepared->w == mapw && prepared->h == maph)) return prepared;
+  destroy_bitmap(prepared);
+  return nullptr;
 }
 
 // Indexes are unsigned on purpose: a rectangle starting 200 pixels or more

@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,11 @@ class BlockSystem {
   // Discards the previous grid and collision map. A size the library cannot
   // make a bitmap of leaves neither, as before the first map.
   void initialize(int mapw, int maph);
+  // Makes the collision map that initialize() of this size then takes, so
+  // that its making, mostly the system's handing over of fresh memory, can run
+  // beside other work, such as decoding the map's pictures. Any thread may
+  // call it while the grid is in use.
+  void prepareCollisionMap(int mapw, int maph);
   void addObject(Object* o);
   void addObject(Object* o, int x1, int y1, int x2, int y2);
   void removeObject(Object* o);
@@ -89,6 +95,10 @@ class BlockSystem {
   // Whether the library can make a collision map of this size, judged at the
   // current colour depth, which takes no fewer bytes a pixel than the map.
   static bool fitsTheLibrary(int mapw, int maph);
+  // A blank collision map, or null when there is no memory for it.
+  static BITMAP* makeCollisionMap(int mapw, int maph);
+  // The prepared map if it has this size, else null; none is left prepared.
+  BITMAP* takePreparedMap(int mapw, int maph);
   bool mayChange(Object* o, const char* refusal);
   bool marksMap(Object* o, int x1, int y1, int x2, int y2);
   int outlineColour(Object* o);
@@ -104,6 +114,8 @@ class BlockSystem {
   bool iterating = false;
   std::vector<Block> blocks;  // rows * cols lists, row by row
   BITMAP* blockMap = nullptr;
+  BITMAP* preparedMap = nullptr;  // under preparing
+  std::mutex preparing;
   int blockColor = 0;
   std::vector<std::pair<int, int>> teams;  // team value and its outline colour, in order of first use
 };

@@ -38,10 +38,10 @@ bool namesBmp(const std::string& file) {
 // Rows are stored from the bottom, one after the other, each read into one
 // buffer: a buffer for the whole file would be fresh memory the size of the
 // picture, whose first writing costs as much as the reading.
-BITMAP* copyRows(std::istream& in, const BmpLayout& layout) {
+BITMAP* copyRows(std::istream& in, const BmpLayout& layout, ChannelOrder order) {
   BITMAP* picture = create_bitmap_ex(32, layout.width, layout.height);
   if (picture == nullptr) return nullptr;
-  const int redShift = _rgb_r_shift_32, greenShift = _rgb_g_shift_32, blueShift = _rgb_b_shift_32;
+  const int redShift = order.redShift, greenShift = order.greenShift, blueShift = order.blueShift;
   std::vector<unsigned char> row(layout.rowStride);
   in.seekg(static_cast<std::streamoff>(layout.pixelOffset));
   for (int stored = 0; stored < layout.height; ++stored) {
@@ -86,16 +86,36 @@ std::optional<BmpLayout> readBmpLayout(const std::string& header, std::size_t fi
   return layout;
 }
 
+bool ChannelOrder::operator==(const ChannelOrder& other) const {
+  return redShift == other.redShift && greenShift == other.greenShift && blueShift == other.blueShift;
+}
+
+ChannelOrder libraryChannelOrder() { return {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32}; }
+
 // A file that turns out shorter than its header says, say one being written
 // meanwhile, is left to the library as well.
 BITMAP* loadPicture(const std::string& file) {
-  if (get_color_depth() == 32 && namesBmp(file)) {
-    std::ifstream in(file, std::ios::binary);
-    const std::optional<BmpLayout> layout = in ? readLayout(in) : std::nullopt;
-    if (layout)
-      if (BITMAP* picture = copyRows(in, *layout)) return picture;
-  }
+  if (get_color_depth() == 32)
+    if (BITMAP* picture = loadPlainPicture(file, libraryChannelOrder())) return picture;
   return load_bitmap(file.c_str(), nullptr);
+}
+
+BITMAP* loadPlainPicture(const std::string& file, ChannelOrder order) {
+  if (!namesBmp(file)) return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  const std::optional<BmpLayout> layout = in ? readLayout(in) : std::nullopt;
+  return layout ? copyRows(in, *layout, order) : nullptr;
+}
+
+void reorderChannels(BITMAP* picture, ChannelOrder from, ChannelOrder to) {
+  for (int y = 0; y < picture->h; ++y) {
+    auto* pixel = reinterpret_cast<std::uint32_t*>(picture->line[y]);
+    for (int x = 0; x < picture->w; ++x) {
+      const std::uint32_t p = pixel[x];
+      pixel[x] = (p >> from.redShift & 0xff) << to.redShift | (p >> from.greenShift & 0xff) << to.greenShift |
+                 (p >> from.blueShift & 0xff) << to.blueShift;
+    }
+  }
 }
 
 }  // namespace Zendrik

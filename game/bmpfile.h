@@ -29,9 +29,29 @@ struct BmpLayout {
 // that ends before its last row.
 std::optional<BmpLayout> readBmpLayout(const std::string& header, std::size_t fileSize);
 
+// Where a 32-bit pixel holds its red, green and blue. The window's mode sets
+// the library's order; before it the library has another (seen: red and blue
+// swapped).
+struct ChannelOrder {
+  int redShift = 0;
+  int greenShift = 0;
+  int blueShift = 0;
+  bool operator==(const ChannelOrder& other) const;
+  bool operator!=(const ChannelOrder& other) const { return !(*this == other); }
+};
+// The order an X11 window gets on the machines seen, red in the high byte.
+constexpr ChannelOrder windowChannelOrder{16, 8, 0};
+ChannelOrder libraryChannelOrder();
+
 // The picture in `file` at the library's colour depth, exactly as the
 // library's load_bitmap gives it; null when it does not load.
 BITMAP* loadPicture(const std::string& file);
+// The picture in a plain file at 32 bits in `order`; null for a file of any
+// other kind. It touches nothing of the library but memory, so a picture can
+// be decoded while the mode is being set.
+BITMAP* loadPlainPicture(const std::string& file, ChannelOrder order);
+// Rewrites the pixels of a 32-bit picture decoded in one order into another.
+void reorderChannels(BITMAP* picture, ChannelOrder from, ChannelOrder to);
 
 }  // namespace Zendrik
 

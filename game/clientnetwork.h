@@ -8,8 +8,9 @@ namespace Zendrik {
 class EventSystem;
 class World;
 
-// The sender of input events. It stamps them with the main player's id and
-// puts them on the local queue: there is no server to send them to.
+// The sender of input events. It stamps them with the id of the world's main
+// player and puts them on the local queue it is given: there is no server to
+// send them to.
 class ClientNetwork {
  public:
   ClientNetwork(const World& world, EventSystem& events) : world(world), events(events) {}

@@ -44,7 +44,8 @@ class Player;
 class World;
 
 // Queue of input events, filled by polling outside the game lock and drained
-// once per frame inside it. Events are values, copied in and out. The map loader clears it from the script thread,
+// once per frame inside it, each dispatched to its fighter of the world it is
+// given. Events are values, copied in and out. The map loader clears it from the script thread,
 // so the queue keeps its own guard.
 class EventSystem {
  public:

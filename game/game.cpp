@@ -96,15 +96,17 @@ void Game::setSeed(unsigned s) {
   std::srand(s);
 }
 
-// The level's script is parsed and the sounds are read while the window's
-// set-up waits on the display server: neither needs the other. The first frame
-// needs no sound, so the sounds go on being read into the first frames;
-// whoever plays one first waits for them, and so does every way out that
-// shuts the library down.
+// The level's script is parsed, the bar's pictures decoded and the sounds read
+// while the window's set-up waits on the display server: none needs another.
+// The first frame needs no sound, so the sounds go on being read into the
+// first frames; whoever plays one first waits for them, and so does every way
+// out that shuts the library down.
 bool Game::start() {
   std::thread parsing = runBeside([this] { scriptSystem.load(ScriptSystem::mainScript); });
+  std::thread decoding = runBeside([this] { infoBar.decodeAhead(); });
   const bool windowOpen = screen.setVideoMode(800, 600, 32) || screen.setVideoMode(640, 480, 32);
   if (parsing.joinable()) parsing.join();
+  if (decoding.joinable()) decoding.join();
   if (!windowOpen) {
     soundSystem.awaitLoading();
     return false;
@@ -176,7 +178,7 @@ void Game::awaitNextFrame(FrameClock& clock) {
 
 void Game::playFrame(int fps) {
   if (inputSystem.doInput(frame)) end = true;
-  BITMAP* buffer = screen.getBufferPage();
+  BITMAP* buffer = screen.takePageToDraw();
   FrameStatus status = updateFrame(buffer);
   if (buffer != nullptr) drawStatusLines(buffer, fps, status);
   screen.flip();

@@ -1,3 +1,21 @@
+// The game: the top layer, which owns everything else and runs the main loop.
+//
+// Layers, from the top. `Game` owns the subsystems as value members, the world
+// context (world.h) and the robot, and wires the subsystems to each other by
+// reference as it constructs them. Below it, the world's objects and the
+// subsystems that serve them reach only what they are given: the world
+// context, or the one or two siblings they need. Nothing below includes this
+// header; the script engine (vorbicscript.h) knows nothing of the game at all.
+//
+// The singleton. The constructor still publishes the one game, but only what
+// stands beside it reaches it that way: the script's built-ins, which take it
+// once, when they are registered. The entry point and the level runner hold
+// the game they create.
+//
+// Threads. The main loop and the script thread take turns on the game's state
+// under the game lock (lock.h); the script thread and its turns are described
+// in scriptsystem.h. Messages of every layer go through one reporting
+// function (reporter.h).
 #ifndef ZENDRIK_GAME_H
 #define ZENDRIK_GAME_H
 

@@ -111,7 +111,7 @@ void GameBuiltins::loadMap(VorbicVariable* file, VorbicVariable&) {
   if (!acceptContentPath("loadMap", file->getString(), "")) return;
   const MapFile map = readMapFileAt(file->getString());
   BitmapCache pictures;
-  preloadPictures(map, pictures);
+  prepareMap(map, pictures, game->getBlockSystem());
   GameWork work;
   if (game->applyMap(map, pictures)) fighterLimitTold = false;
 }

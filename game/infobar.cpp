@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bitmapcache.h"
@@ -28,34 +29,30 @@ constexpr int clipPitch = 8;  // icons wider than this overlap
 constexpr int iconX = 275;
 constexpr int iconY = 15;
 constexpr int fullBar = 100;  // percent
-
-void destroyIfAny(BITMAP* bitmap) {
-  if (bitmap != nullptr) destroy_bitmap(bitmap);
-}
 }  // namespace
 
-InfoBar::~InfoBar() {
-  for (BITMAP* image : {blood, defend, gun, pistol, bullet, back, grenade, bar}) destroyIfAny(image);
+std::vector<InfoBar::PictureSlot> InfoBar::pictureSlots() {
+  return {{&back, "./image/gui/back.bmp"},     {&defend, "./image/gui/defend.bmp"},   {&blood, "./image/gui/blood.bmp"},
+          {&gun, "./image/gui/gun.bmp"},       {&pistol, "./image/gui/pistol.bmp"}, {&grenade, "./image/gui/grenade.bmp"},
+          {&bullet, "./image/gui/bullet.bmp"}};
 }
+
+std::vector<std::string> InfoBar::pictureFiles() {
+  std::vector<std::string> files;
+  for (const PictureSlot& slot : pictureSlots()) files.push_back(slot.file);
+  return files;
+}
+
+void InfoBar::decodeAhead() { ahead.decodeAhead(pictureFiles()); }
 
 // The pictures are decoded side by side: the level's script waits for them.
 void InfoBar::initialize() {
   bloodValue = defendValue = equipment = bulletCount = 0;
-  const struct {
-    BITMAP** image;
-    std::string file;
-  } pictureFiles[] = {
-      {&back, "./image/gui/back.bmp"},       {&defend, "./image/gui/defend.bmp"}, {&blood, "./image/gui/blood.bmp"},
-      {&gun, "./image/gui/gun.bmp"},         {&pistol, "./image/gui/pistol.bmp"}, {&grenade, "./image/gui/grenade.bmp"},
-      {&bullet, "./image/gui/bullet.bmp"},
-  };
-  std::vector<std::string> files;
-  for (const auto& p : pictureFiles) files.push_back(p.file);
-  BitmapCache pictures;
-  pictures.decodeBeside(files);
-  for (const auto& p : pictureFiles) *p.image = pictures.load(p.file);
-  for (BITMAP* image : {back, defend, blood, gun, pistol, grenade, bullet}) {
-    if (image == nullptr) {
+  BitmapCache pictures = std::exchange(ahead, BitmapCache());
+  pictures.decodeBeside(pictureFiles());
+  for (const PictureSlot& slot : pictureSlots()) *slot.picture = pictures.load(slot.file);
+  for (const PictureSlot& slot : pictureSlots()) {
+    if (*slot.picture == nullptr) {
       report(MessageBox, "Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not
       // shut the library down under them.
@@ -63,8 +60,6 @@ void InfoBar::initialize() {
       std::exit(1);
     }
   }
-  const MapSystem& camera = world.getMap();
-  bar = create_bitmap(camera.getClientWidth(), camera.getClientHeight());
   visible = false;
 }
 
@@ -73,9 +68,9 @@ void InfoBar::draw(BITMAP* dest) {
   const Player* shown = world.getMainPlayer();
   Weapon* weapon = shown != nullptr ? shown->getCurrentWeapon() : nullptr;
   if (shown != nullptr) copyValues(*shown, weapon);
-  Screen::drawTranslucent(dest, back, 0, 0, backdropAlpha);
-  drawBar(dest, blood, healthY, bloodValue);
-  drawBar(dest, defend, armourY, defendValue);
+  Screen::drawTranslucent(dest, back.get(), 0, 0, backdropAlpha);
+  drawBar(dest, blood.get(), healthY, bloodValue);
+  drawBar(dest, defend.get(), armourY, defendValue);
   if (weapon != nullptr) drawAmmunition(dest);
   if (BITMAP* icon = weaponIcon()) draw_sprite(dest, icon, iconX, iconY);
 }
@@ -98,17 +93,17 @@ void InfoBar::drawBar(BITMAP* dest, BITMAP* image, int y, int value) {
 
 void InfoBar::drawAmmunition(BITMAP* dest) {
   textprintf_ex(dest, font, reserveX, reserveY, makecol(255, 255, 255), -1, "%d", backupCount);
-  for (int i = 0; i < bulletCount; ++i) draw_sprite(dest, bullet, reserveX + clipPitch * i, clipY);
+  for (int i = 0; i < bulletCount; ++i) draw_sprite(dest, bullet.get(), reserveX + clipPitch * i, clipY);
 }
 
 BITMAP* InfoBar::weaponIcon() const {
   switch (equipment) {
     case EquipPistol:
-      return pistol;
+      return pistol.get();
     case EquipGun:
-      return gun;
+      return gun.get();
     case EquipGrenade:
-      return grenade;
+      return grenade.get();
     default:
       return nullptr;
   }

@@ -3,6 +3,10 @@
 
 #include <allegro.h>
 
+#include <string>
+#include <vector>
+
+#include "bitmapcache.h"
 #include "weapon.h"
 
 namespace Zendrik {
@@ -16,10 +20,10 @@ class InfoBar {
  public:
   // Shows the main player of `world`, which outlives it.
   explicit InfoBar(const World& world) : world(world) {}
-  ~InfoBar();
-  InfoBar(const InfoBar&) = delete;
-  InfoBar& operator=(const InfoBar&) = delete;
 
+  // Beside the setting of the window's mode, before initialize(), which then
+  // has most of the bar's pictures decoded already.
+  void decodeAhead();
   void initialize();
   void draw(BITMAP* dest);
   void setBlood(int value) { bloodValue = value; }
@@ -32,25 +36,31 @@ class InfoBar {
   bool isVisible() const { return visible; }
 
  private:
+  struct PictureSlot {
+    SharedPicture* picture;
+    std::string file;
+  };
+  std::vector<PictureSlot> pictureSlots();
+  std::vector<std::string> pictureFiles();
   void copyValues(const Player& shown, const Weapon* weapon);
   void drawBar(BITMAP* dest, BITMAP* image, int y, int value);
   void drawAmmunition(BITMAP* dest);
   BITMAP* weaponIcon() const;
 
   const World& world;
-  BITMAP* blood = nullptr;
-  BITMAP* defend = nullptr;
-  BITMAP* gun = nullptr;
-  BITMAP* pistol = nullptr;
-  BITMAP* bullet = nullptr;
-  BITMAP* back = nullptr;
-  BITMAP* grenade = nullptr;
+  SharedPicture blood;
+  SharedPicture defend;
+  SharedPicture gun;
+  SharedPicture pistol;
+  SharedPicture bullet;
+  SharedPicture back;
+  SharedPicture grenade;
+  BitmapCache ahead;
   int bloodValue = 0;
   int defendValue = 0;
   int equipment = EquipNone;
   int bulletCount = 0;
   int backupCount = 0;
-  BITMAP* bar = nullptr;
   bool visible = false;
 };
 

@@ -14,7 +14,8 @@ class Recorder;
 // frame and outside the game lock: one event per change of a bound control,
 // and an aim event whenever the pointer has moved. The source is the
 // library's devices once they are installed, no input at all without them,
-// or whatever source is set instead.
+// or whatever source is set instead. The events go out through the sender
+// it is given.
 class InputSystem {
  public:
   static constexpr int eventKeyCount = 30;

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "blocksystem.h"
+#include "lock.h"
 #include "object.h"
 
 namespace Zendrik {
@@ -64,11 +67,15 @@ std::string piecePicture(const PieceRecord& piece) { return "image/object/" + pi
 
 bool isBuilt(const PieceRecord& piece) { return piece.type == SolidPiece || piece.type == DecorationPiece; }
 
-void preloadPictures(const MapFile& map, BitmapCache& pictures) {
+void prepareMap(const MapFile& map, BitmapCache& pictures, BlockSystem& blocks) {
+  if (!map.hasValidHeader) return;
+  const MapHeader& size = map.header;
+  std::thread making = runBeside([&blocks, &size] { blocks.prepareCollisionMap(size.width, size.height); });
   std::vector<std::string> files;
   for (const PieceRecord& piece : map.pieces)
     if (isBuilt(piece)) files.push_back(piecePicture(piece));
   pictures.decodeBeside(files);
+  if (making.joinable()) making.join();
 }
 
 void MapSystem::initialize(int w, int h) {

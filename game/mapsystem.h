@@ -11,6 +11,7 @@
 
 namespace Zendrik {
 
+class BlockSystem;
 class Object;
 
 // The map file: whitespace-separated fields, a header and then `count` piece
@@ -67,13 +68,16 @@ MapFile readMapFileAt(const std::string& file);
 std::string piecePicture(const PieceRecord& piece);
 // Solid pieces and decoration are built; records of other types are skipped.
 bool isBuilt(const PieceRecord& piece);
-// Decodes the pictures of the map's pieces into `pictures`, so that the world
-// can be built from the map without reading any file: the script reads a map
-// beside the frames, and builds it holding the game lock.
-void preloadPictures(const MapFile& map, BitmapCache& pictures);
+// Decodes the pictures of the map's pieces into `pictures` and makes its
+// collision map in `blocks`, side by side, so that the world can be built
+// from the map without reading any file or taking fresh memory: the script
+// reads a map beside the frames, and builds it holding the game lock.
+void prepareMap(const MapFile& map, BitmapCache& pictures, BlockSystem& blocks);
 
 // The map's size and background colour, and the camera: the window-sized
-// part of the map that is shown.
+// part of the map that is shown. It is the one owner of the map's size: the
+// world context sets it and cuts the collision grid to it in one step, and
+// the registry and the fighters read it here.
 class MapSystem {
  public:
   void initialize(int w, int h);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "bmpfile.h"
 #include "librarytext.h"
@@ -50,13 +51,10 @@ std::atomic<int> objectIdGenerator{1};
 
 Object::Object() : id(objectIdGenerator++) { Object::stop(); }
 
-Object::~Object() {
-  if (bitmap != nullptr) destroy_bitmap(bitmap);
-  bitmap = nullptr;
-}
+Object::~Object() = default;
 
 void Object::draw(BITMAP* dest, int x, int y) {
-  if (bitmap != nullptr) draw_sprite(dest, bitmap, getX() - x, getY() - y);
+  if (bitmap != nullptr) draw_sprite(dest, bitmap.get(), getX() - x, getY() - y);
 }
 
 void Object::move() {
@@ -176,14 +174,13 @@ Object& Object::setLayer(MapLayer l) {
 }
 
 bool Object::loadImage(const char* file) {
-  return takeImage(isWholeUtf8(file) ? loadPicture(file) : nullptr, file);
+  return takeImage(sharePicture(isWholeUtf8(file) ? loadPicture(file) : nullptr), file);
 }
 
 bool Object::loadImage(const char* file, BitmapCache& cache) { return takeImage(cache.load(file), file); }
 
-bool Object::takeImage(BITMAP* picture, const char* file) {
-  if (bitmap != nullptr) destroy_bitmap(bitmap);
-  bitmap = picture;
+bool Object::takeImage(SharedPicture picture, const char* file) {
+  bitmap = std::move(picture);
   if (bitmap == nullptr) {
     report(MessageBox, "Failed to load bitmap %s", printable(file).c_str());
     return false;

@@ -132,7 +132,7 @@ class Object {
   // For the constructor of a class that declares a `kind`.
   void addKind(ObjectKind k) { kinds |= k; }
 
-  BITMAP* bitmap = nullptr;
+  SharedPicture bitmap;
   int width = 0;
   int height = 0;
   bool visible = false;
@@ -151,7 +151,7 @@ class Object {
 
  private:
   // Owns `picture` (nullptr when `file` did not load) in place of the old one.
-  bool takeImage(BITMAP* picture, const char* file);
+  bool takeImage(SharedPicture picture, const char* file);
   void resolveVertically(Object* other, const Rect& a, const Rect& b, int dy1, int dy2);
   void resolveHorizontally(Object* other, const Rect& a, const Rect& b, int dx1, int dx2);
 };

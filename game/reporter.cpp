@@ -34,7 +34,7 @@ void show(ReportDestination where, const std::string& text) {
     return;
   }
   std::fputs(text.c_str(), stdout);
-  std::fputc('\n', stdout);
+  if (where == OutputLine) std::fputc('\n', stdout);
   std::fflush(stdout);
 }
 }  // namespace

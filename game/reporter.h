@@ -18,12 +18,14 @@
 
 namespace Zendrik {
 
-enum ReportDestination { OutputLine, MessageBox };
+// A line of the standard output; the same without its line end, for the one
+// message that the next one continues; the library's message box.
+enum ReportDestination { OutputLine, OutputWithoutLineEnd, MessageBox };
 
 using ReportSink = std::function<void(ReportDestination, const std::string&)>;
 
 // Formats as printf does and shows the text at `where`; a line gets its line
-// end here, and is flushed at once for whoever reads the output through a pipe.
+// end here. Output is flushed at once, for whoever reads it through a pipe.
 void report(ReportDestination where, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Sends every report to `sink` instead, or to the real destinations again

@@ -13,6 +13,7 @@ namespace Zendrik {
 namespace {
 constexpr int visiblePage = 1;  // vbuffer[1 - index] with index fixed at 0
 constexpr int fallbackColorDepth = 32;
+constexpr int fullDarkness = 255;  // the alpha at which a fade shows black
 
 void destroyIfAny(BITMAP*& bitmap) {
   if (bitmap != nullptr) destroy_bitmap(bitmap);
@@ -51,7 +52,7 @@ Overlap overlapOf(BITMAP* dest, BITMAP* sprite, int x, int y) {
 void Screen::darken(BITMAP* dest, int alpha) {
   // What the blend below gives at full darkness, at the cost of a clear: the
   // first frame of every fade-in is such a frame.
-  if (alpha == 255) {
+  if (alpha == fullDarkness) {
     clear_to_color(dest, 0);
     return;
   }
@@ -124,7 +125,7 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
   vbuffer[visiblePage] = create_video_bitmap(w, h);
   vbuffer[1 - visiblePage] = create_video_bitmap(w, h);
   if (vbuffer[visiblePage] == nullptr) {
-    report(OutputLine, "Failed to create video bitmap.");
+    report(OutputWithoutLineEnd, "Failed to create video bitmap.");
     return false;
   }
   show_video_bitmap(vbuffer[visiblePage]);
@@ -149,14 +150,15 @@ void Screen::takeSize(int w, int h, int bitsPerPixel) {
   index = 0;
 }
 
-// Touches nothing of the library but memory, so any thread may make it.
+// Touches nothing of the library but memory, so any thread may make it. Black
+// is 0 in any channel order; makecol would read the order the mode is setting.
 BITMAP* Screen::blankPage(int w, int h) {
   BITMAP* page = create_bitmap(w, h);
-  if (page != nullptr) clear_to_color(page, makecol(0, 0, 0));
+  if (page != nullptr) clear_to_color(page, 0);
   return page;
 }
 
-void Screen::fadeIn() { beginFade(FadeIn, 255); }
+void Screen::fadeIn() { beginFade(FadeIn, fullDarkness); }
 
 void Screen::fadeOut() { beginFade(FadeOut, 0); }
 
@@ -197,15 +199,28 @@ void Screen::showDarkened(int darkness) {
   copyToVisiblePage();
 }
 
+BITMAP* Screen::takePageToDraw() {
+  const FadeInOut mode = fadeInOut.load();
+  pageLeftUndrawn = mode == Invisible || (mode != Visible && alpha.load() >= fullDarkness);
+  return pageLeftUndrawn ? nullptr : mbuffer;
+}
+
 // The fade moves on whether or not there is a page to show it on.
 void Screen::flip() {
   const FadeInOut mode = fadeInOut.load();
   showedNothing = mode == Invisible;
   if (mbuffer != nullptr) show(mode);
   advanceFade(mode);
+  pageLeftUndrawn = false;
 }
 
+// A page left undrawn holds an older frame: it is shown black, as it was
+// judged to be, even should the script have begun another fade meanwhile.
 void Screen::show(FadeInOut mode) {
+  if (pageLeftUndrawn && mode != Invisible) {
+    showDarkened(fullDarkness);
+    return;
+  }
   switch (mode) {
     case Visible:
       copyToVisiblePage();

@@ -51,6 +51,11 @@ class Screen {
 
   // Null in the unseen mode: there is nothing to draw on.
   BITMAP* getBufferPage() { return mbuffer; }
+  // The page to compose the coming frame on, or null when nothing composed
+  // would reach the window: while it shows nothing, and at a fade's full
+  // darkness, which is black whatever lies under it (the first frame of every
+  // fade-in). The next flip then shows such a frame black.
+  BITMAP* takePageToDraw();
   BITMAP* getCurrentPage() { return vbuffer[1 - index]; }
 
   // Called from the script thread: alpha is stored before the mode, and flip
@@ -83,6 +88,7 @@ class Screen {
   std::atomic<FadeInOut> fadeInOut{Invisible};
   std::atomic<int> alpha{0};
   bool showedNothing = true;  // whether the last flip did; the main loop's alone
+  bool pageLeftUndrawn = false;  // by the frame takePageToDraw began
   std::mutex fadeMutex;
   std::condition_variable fadeBegun;
   int rate = 5;

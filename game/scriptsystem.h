@@ -7,9 +7,11 @@
 // window's game calls its two halves, `load` beside its window's set-up and
 // `run` once the level is prepared. Once parsed, the engine is used by the
 // script thread only; the event queue is shared and always touched under the
-// game lock, which the game's raisers already hold and the thread takes only
-// to put an event on or take it off. Handlers run without the lock, so that
-// their built-ins can take it for their own work.
+// game lock, which the game's raisers (the world's objects, through the world
+// context) already hold and the thread takes only to put an event on or take
+// it off. Handlers run without the lock, so that their built-ins can take it
+// for their own work. Whether the game still runs it asks the function it is
+// given.
 //
 // Waits. The built-ins that wait for the game (`delay`, the fades, speech, a
 // scripted move) sleep in slices of at most 100 ms, never holding the lock,

@@ -130,7 +130,7 @@ void Weapon::draw(BITMAP* dest, int x, int y) {
   int left = x - width / 2;
   int top = y - height / 2;
   bool pointsLeft = angle > quarterTurn && angle < fullTurn - quarterTurn;
-  drawTurned(dest, bitmap, left, top, angle, pointsLeft);
+  drawTurned(dest, bitmap.get(), left, top, angle, pointsLeft);
 }
 
 }  // namespace Zendrik

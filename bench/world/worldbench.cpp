@@ -31,8 +31,8 @@ template <typename Base>
 class Filled : public Base {
  public:
   Filled(int x, int y, int w, int h, int colour) {
-    this->bitmap = create_bitmap(w, h);
-    clear_to_color(this->bitmap, colour);
+    this->bitmap = Zendrik::sharePicture(create_bitmap(w, h));
+    clear_to_color(this->bitmap.get(), colour);
     this->setX(x).setY(y).setWidth(w).setHeight(h);
     this->setCollidable(true).show();
   }

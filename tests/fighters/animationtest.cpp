@@ -44,9 +44,9 @@ class AnimationTest : public testing::Test {
   std::string load(const std::string& description) { return load(description, animation); }
   std::string load(const std::string& description, Animation& into) {
     writeTextFile(content.file("config.dat"), description);
-    testing::internal::CaptureStdout();
+    CapturedReports reports;
     into.load("config.dat");
-    return testing::internal::GetCapturedStdout();
+    return reports.text();
   }
 
   // The number of the frame drawn, read back from its colour; -1 for none.
@@ -215,12 +215,12 @@ TEST_F(AnimationTest, ASheetNameThatIsNotUtf8IsNotLoadedAndShownWithItsBadBytesR
   const std::pair<std::string, std::string> cases[] = {
       {"a\xff\x91\x91\x91\x91\x91\x91\x91.bmp", "a????????.bmp"},
       {longRun, std::string(73, '?') + ".bmp"},
-      {"caf\xc3\xa9.bmp", "cafe.bmp"},  // whole, it reaches the library, which writes it out in ASCII
+      {"caf\xc3\xa9.bmp", "caf\xc3\xa9.bmp"},  // whole, it is reported as it is; the library's box writes it in ASCII
       {"\xe2\x82.bmp", "??.bmp"}};
   for (const auto& [sheet, shown] : cases) {
     Animation a;
     std::string said = load("1\n" + record(0, 0, 1, sheet, 1), a);
-    EXPECT_EQ(said, std::string("failed to load bitmap: ") + shown) << shown;
+    EXPECT_EQ(said, "failed to load bitmap: " + shown + "\n") << shown;
   }
 }
 
@@ -228,9 +228,9 @@ TEST_F(AnimationTest, ASheetNameThatIsNotUtf8IsNotLoadedAndShownWithItsBadBytesR
 // line says so, and the level runner counts it.
 TEST_F(AnimationTest, AnUnreadableDescriptionLoadsNothingAndSaysWhichFile) {
   const int problemsBefore = Zendrik::problemCount();
-  testing::internal::CaptureStdout();
+  CapturedReports reports;
   animation.load("no-such-config.dat");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot open animation description no-such-config.dat\n");
+  EXPECT_EQ(reports.text(Zendrik::OutputLine), "Cannot open animation description no-such-config.dat\n");
   EXPECT_EQ(Zendrik::problemCount(), problemsBefore + 1);
   animation.setAction(0);
   animation.nextFrame();
@@ -275,9 +275,8 @@ TEST_F(AnimationTest, ADescriptionCutShortKeepsWhatItRead) {
   for (const char* cut : cuts) {
     Animation partial;
     writeTextFile(content.file("config.dat"), cut);
-    testing::internal::CaptureStdout();
+    CapturedReports quiet;
     partial.load("config.dat");
-    testing::internal::GetCapturedStdout();
     partial.setAction(0);
     EXPECT_EQ(partial.getFrameWidth(), cellWidth) << cut;
     for (int t = 0; t < 4; ++t) partial.nextFrame();
@@ -289,9 +288,8 @@ TEST_F(AnimationTest, GarbageInsteadOfNumbersLoadsNothing) {
   for (const char* garbage : {"", "two\n", "1\nzero 0 1 sheet.bmp 1\n0 0 10 20\n", "1\n0 0 1\n"}) {
     Animation broken;
     writeTextFile(content.file("config.dat"), garbage);
-    testing::internal::CaptureStdout();
+    CapturedReports quiet;
     broken.load("config.dat");
-    testing::internal::GetCapturedStdout();
     broken.setAction(0);
     broken.nextFrame();
     EXPECT_EQ(broken.getFrameWidth(), 0) << garbage;

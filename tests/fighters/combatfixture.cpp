@@ -22,9 +22,11 @@ void CombatTest::TearDown() {
 }
 
 std::vector<std::string> CombatTest::soundsPlayedBy(const std::function<void()>& act) {
-  testing::internal::CaptureStdout();
-  act();
-  std::istringstream said(testing::internal::GetCapturedStdout());
+  std::istringstream said([&act] {
+    CapturedReports reports;
+    act();
+    return reports.text(Zendrik::OutputLine);
+  }());
   const std::string missing = "sound not found: ";
   std::vector<std::string> played;
   for (std::string line; std::getline(said, line);)

@@ -69,9 +69,9 @@ class InputTest : public FighterTest {
     return p;
   }
   std::string playAndSay() {
-    testing::internal::CaptureStdout();
+    CapturedReports reports;
     play();
-    return testing::internal::GetCapturedStdout();
+    return reports.text();
   }
   AimSystem& crosshair() { return game().getAimSystem(); }
 

@@ -16,9 +16,9 @@ void writeMidi(const std::string& path) {
 }
 
 std::string playAndSay(SoundSystem& sounds, const std::string& name) {
-  testing::internal::CaptureStdout();
+  CapturedReports reports;
   sounds.playSound(name);
-  return testing::internal::GetCapturedStdout();
+  return reports.text();
 }
 
 class SoundTest : public testing::Test {
@@ -61,9 +61,9 @@ TEST_F(SoundTest, RemovingOneNameLeavesTheOtherOfTheSameFile) {
 }
 
 TEST_F(SoundTest, AMissingFileIsReportedOnceAndTheNamePlaysSilently) {
-  testing::internal::CaptureStdout();
+  CapturedReports reports;
   Sound* lost = sounds.addSound("gun", "sound/weapons/missing.wav");
-  std::string said = testing::internal::GetCapturedStdout();
+  std::string said = reports.text(Zendrik::MessageBox);
   EXPECT_NE(said.find("failed to load sample file sound/weapons/missing.wav."), std::string::npos) << said;
   EXPECT_EQ(sounds.getSound("gun"), lost);
   EXPECT_EQ(playAndSay(sounds, "gun"), "");
@@ -71,9 +71,9 @@ TEST_F(SoundTest, AMissingFileIsReportedOnceAndTheNamePlaysSilently) {
 }
 
 TEST_F(SoundTest, AFileNameThatIsNotUtf8IsRefusedAndShownWithItsBadBytesReplaced) {
-  testing::internal::CaptureStdout();
+  CapturedReports reports;
   Sound* lost = sounds.addSound("gun", std::string(72, '\xff') + "\xa3.wav");
-  std::string said = testing::internal::GetCapturedStdout();
+  std::string said = reports.text(Zendrik::MessageBox);
   EXPECT_NE(said.find("failed to load sample file " + std::string(73, '?') + ".wav."), std::string::npos) << said;
   EXPECT_EQ(playAndSay(sounds, "gun"), "");
   lost->stop();
@@ -84,10 +84,9 @@ TEST_F(SoundTest, AFileWithoutWavInItsNameIsLoadedAsMusic) {
   Sound tune;
   EXPECT_TRUE(tune.load("tune.mid"));
   EXPECT_EQ(tune.getSample(), nullptr);
-  testing::internal::CaptureStdout();
+  CapturedReports quiet;
   Sound notMusic;
   EXPECT_FALSE(notMusic.load("sound/weapons/p228-1.midi"));
-  testing::internal::GetCapturedStdout();
 }
 
 // Our own synthesised files: short, mono, at the rate they were written at.

@@ -44,9 +44,8 @@ class WeaponTest : public testing::Test {
     writeTextFile(path, "");
     save_bitmap(path.c_str(), picture, nullptr);
     destroy_bitmap(picture);
-    testing::internal::CaptureStdout();
+    CapturedReports quiet;
     owner = new Player(lone.world, "Tester", "tester");
-    testing::internal::GetCapturedStdout();
   }
   void TearDown() override { delete owner; }
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "bitmapcache.h"
 #include "testsupport.h"
 
 using namespace ZendrikTest;
@@ -85,4 +87,26 @@ TEST(BmpFile, LoadsPicturesAsTheLibraryDoes) {
   }
   EXPECT_EQ(differenceFromLibrary(folder.file("missing.bmp")), "");
   for (const std::string& picture : demoPictures()) EXPECT_EQ(differenceFromLibrary(picture), "") << picture;
+}
+
+// Decoded before the window's mode is set, in the order a window most likely
+// gets, the pictures are the library's once the mode has set its own order and
+// depth: here the library's order without a window, which is another, at 32
+// bits and at 16. A file of another kind is read after the mode.
+TEST(BmpFile, PicturesDecodedAheadOfTheModeComeOutAsTheLibraryLoadsThem) {
+  ASSERT_NE(Zendrik::libraryChannelOrder(), Zendrik::windowChannelOrder);
+  ScopedContentDir folder;
+  writeTextFile(folder.file("odd.bmp"), plainBmp(5, 3));
+  writeTextFile(folder.file("plain.pcx"), plainBmp(2, 2));
+  std::vector<std::string> files = demoPictures();
+  files.insert(files.end(), {folder.file("odd.bmp"), folder.file("plain.pcx"), folder.file("missing.bmp")});
+  for (int depth : {32, 16}) {
+    set_color_depth(32);
+    Zendrik::BitmapCache pictures;
+    pictures.decodeAhead(files);
+    set_color_depth(depth);
+    for (const std::string& file : files)
+      EXPECT_EQ(differenceFromLibrary(file, pictures.load(file).get()), "") << file << " at " << depth << " bits";
+  }
+  set_color_depth(32);
 }

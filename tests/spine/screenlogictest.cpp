@@ -6,13 +6,14 @@
 #include <thread>
 
 #include "screen.h"
+#include "testsupport.h"
 
 TEST(Screen, ReportsAModeThatCannotBeSet) {
   // Without a display driver no graphics mode can be set.
   Zendrik::Screen screen;
-  testing::internal::CaptureStdout();
+  ZendrikTest::CapturedReports reports;
   EXPECT_FALSE(screen.setVideoMode(800, 600, 32));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Failed to set video mode 800*600*32\n");
+  EXPECT_EQ(reports.text(Zendrik::OutputLine), "Failed to set video mode 800*600*32\n");
   EXPECT_EQ(screen.getWidth(), 0);
   EXPECT_EQ(screen.getBufferPage(), nullptr);
 }

@@ -30,10 +30,15 @@ class ScreenTest : public testing::Test {
 }  // namespace
 
 // The window's mode sets the order of the colour channels, which the game's
-// loading of pictures must follow as the library's does.
+// loading of pictures must follow as the library's does, also for pictures
+// decoded before the mode was set.
 TEST_F(ScreenTest, PicturesLoadAsTheLibraryLoadsThemInTheWindow) {
-  for (const std::string& picture : ZendrikTest::demoPictures())
+  BitmapCache decodedAhead;
+  decodedAhead.decodeAhead(ZendrikTest::demoPictures());
+  for (const std::string& picture : ZendrikTest::demoPictures()) {
     EXPECT_EQ(ZendrikTest::differenceFromLibrary(picture), "") << picture;
+    EXPECT_EQ(ZendrikTest::differenceFromLibrary(picture, decodedAhead.load(picture).get()), "") << picture << " ahead";
+  }
 }
 
 TEST_F(ScreenTest, PagesHaveTheModeSize) {
@@ -93,4 +98,37 @@ TEST_F(ScreenTest, FadeOutDuringAFadeInRestartsFromNoDarkness) {
   EXPECT_EQ(showWhiteFrame(), white);
   for (int frame = 2; frame <= 52; ++frame) showWhiteFrame();
   EXPECT_EQ(screen.getFadeMode(), Invisible);
+}
+
+// Nothing composed for a frame the window shows black, or not at all, would
+// reach it: no page is handed out for one, and the page, holding an older
+// frame, is shown black, even when a fade begun meanwhile would show it.
+TEST_F(ScreenTest, AFrameShownBlackIsNotDrawnAndShowsNoOlderOne) {
+  const Rgb untouched{0, 0, 255};
+  struct Case {
+    const char* name;
+    int framesIntoTheFadeIn;      // -1: no fade begun
+    void (Screen::*meanwhile)();  // begun between the page's handing out and the flip
+    bool drawn;
+    Rgb shown;  // with the older frame white
+  };
+  const Case cases[] = {{"before any fade", -1, nullptr, false, untouched},
+                        {"at the fade-in's first frame", 0, nullptr, false, black},
+                        {"a fade-out begun meanwhile", 0, &Screen::fadeOut, false, black},
+                        {"faded in", 52, nullptr, true, white}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(screen.setVideoMode(800, 600, 32));
+    if (c.framesIntoTheFadeIn >= 0) screen.fadeIn();
+    for (int frame = 0; frame < c.framesIntoTheFadeIn; ++frame) showWhiteFrame();
+    clear_to_color(screen.getBufferPage(), makecol(255, 255, 255));
+    clear_to_color(screen.getCurrentPage(), makecol(0, 0, 255));
+    EXPECT_EQ(screen.takePageToDraw() != nullptr, c.drawn) << c.name;
+    if (c.meanwhile != nullptr) (screen.*c.meanwhile)();
+    screen.flip();
+    EXPECT_EQ(pixelAt(screen.getCurrentPage(), 400, 300), c.shown) << c.name;
+  }
+  // The fade-in's second frame is drawn, darkened.
+  screen.fadeIn();
+  showWhiteFrame();
+  EXPECT_NE(screen.takePageToDraw(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "bmpfile.h"
 
@@ -24,6 +25,22 @@ void ScopedVariable::set(const char* value) {
     setenv(name, value, 1);
   else
     unsetenv(name);
+}
+
+CapturedReports::CapturedReports()
+    : replaced(Zendrik::setReportSink([this](Zendrik::ReportDestination where, const std::string& text) {
+        std::lock_guard<std::mutex> hold(guard);
+        reports.push_back({where, text});
+      })) {}
+
+CapturedReports::~CapturedReports() { Zendrik::setReportSink(std::move(replaced)); }
+
+std::string CapturedReports::text(std::optional<Zendrik::ReportDestination> where) const {
+  std::lock_guard<std::mutex> hold(guard);
+  std::string shown;
+  for (const Report& r : reports)
+    if (!where || r.where == *where) shown += r.where == Zendrik::OutputWithoutLineEnd ? r.text : r.text + "\n";
+  return shown;
 }
 
 std::string makeTemporaryFolder() {
@@ -69,6 +86,12 @@ Rgb pixelAt(BITMAP* bitmap, int x, int y) {
 
 std::string differenceFromLibrary(const std::string& file) {
   BITMAP* ours = Zendrik::loadPicture(file);
+  const std::string difference = differenceFromLibrary(file, ours);
+  if (ours != nullptr) destroy_bitmap(ours);
+  return difference;
+}
+
+std::string differenceFromLibrary(const std::string& file, BITMAP* ours) {
   BITMAP* theirs = load_bitmap(file.c_str(), nullptr);
   std::string difference;
   if (ours == nullptr || theirs == nullptr) {
@@ -82,8 +105,7 @@ std::string differenceFromLibrary(const std::string& file) {
         if (getpixel(ours, x, y) != getpixel(theirs, x, y))
           difference = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
   }
-  for (BITMAP* picture : {ours, theirs})
-    if (picture != nullptr) destroy_bitmap(picture);
+  if (theirs != nullptr) destroy_bitmap(theirs);
   return difference;
 }
 

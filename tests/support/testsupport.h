@@ -3,9 +3,12 @@
 
 #include <allegro.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "reporter.h"
 
 namespace ZendrikTest {
 
@@ -43,6 +46,30 @@ class ScopedVariable {
   std::optional<std::string> previous;
 };
 
+// Takes what the game reports while it lives, in place of the standard output
+// and the message box: each report as its text, in order, and a line end after
+// each but output that has none. The script thread reports too, so reading is
+// guarded.
+class CapturedReports {
+ public:
+  CapturedReports();
+  ~CapturedReports();
+  CapturedReports(const CapturedReports&) = delete;
+  CapturedReports& operator=(const CapturedReports&) = delete;
+
+  // Every report, or only those shown at `where`.
+  std::string text(std::optional<Zendrik::ReportDestination> where = std::nullopt) const;
+
+ private:
+  struct Report {
+    Zendrik::ReportDestination where;
+    std::string text;
+  };
+  mutable std::mutex guard;
+  std::vector<Report> reports;
+  Zendrik::ReportSink replaced;
+};
+
 // A fresh folder under the system's temporary folder; the caller removes it.
 std::string makeTemporaryFolder();
 // Writes `text` to `path`, creating the folders on the way.
@@ -63,6 +90,8 @@ Rgb pixelAt(BITMAP* bitmap, int x, int y);
 // load_bitmap at the current colour depth and channel order: empty when the
 // two give the same size, depth and pixels.
 std::string differenceFromLibrary(const std::string& file);
+// The same for a picture of the file the game has loaded already (or null).
+std::string differenceFromLibrary(const std::string& file, BITMAP* ours);
 // Every BMP file of the demo's generated content.
 std::vector<std::string> demoPictures();
 

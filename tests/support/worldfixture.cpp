@@ -21,6 +21,14 @@ Zendrik::RealBody* WorldTest::addBody(int x, int y, int width, int height) {
   return body;
 }
 
+Zendrik::Player* WorldTest::addFighterBox(int team, int x, int y, int width, int height) {
+  auto* fighter = new Zendrik::Player(world());
+  fighter->setColor(team);
+  fighter->setX(x).setY(y).setWidth(width).setHeight(height);
+  objects().addObject(fighter);
+  return fighter;
+}
+
 void WorldTest::runFrames(int count) {
   for (int frame = 0; frame < count; ++frame) {
     objects().moveObjects();

@@ -8,6 +8,7 @@
 #include "game.h"
 #include "gamestate.h"
 #include "object.h"
+#include "player.h"
 #include "realbody.h"
 #include "testsupport.h"
 
@@ -27,6 +28,10 @@ class WorldTest : public testing::Test {
   Zendrik::Object* addPiece(int x, int y, int width, int height);
   // A body registered in the world, at rest.
   Zendrik::RealBody* addBody(int x, int y, int width, int height);
+  // A fighter of team `team` without a role, a bare box registered in the world.
+  Zendrik::Player* addFighterBox(int team, int x, int y, int width, int height);
+  // The collision map's pixel at (x, y).
+  Rgb outlineAt(int x, int y) { return pixelAt(blocks().getBlockMap(), x, y); }
   // The locked part of a frame that concerns the world.
   void runFrames(int count);
 
@@ -36,6 +41,9 @@ class WorldTest : public testing::Test {
   Zendrik::World& world() { return game().getWorld(); }
 
   static constexpr int mapHeight = 600;
+  // The collision map's empty colour, and the outline of everything but fighters.
+  static constexpr Rgb black{0, 0, 0};
+  static constexpr Rgb white{255, 255, 255};
   ScopedContentDir content;
   const int mapWidth;
 };

@@ -14,11 +14,7 @@ namespace {
 
 using Zendrik::Object;
 using Zendrik::RealBody;
-using ZendrikTest::pixelAt;
 using ZendrikTest::Rgb;
-
-constexpr Rgb black{0, 0, 0};
-constexpr Rgb white{255, 255, 255};
 
 class BlockSystemTest : public ZendrikTest::WorldTest {
  protected:
@@ -31,7 +27,6 @@ class BlockSystemTest : public ZendrikTest::WorldTest {
       }
     return found;
   }
-  Rgb at(int x, int y) { return pixelAt(blocks().getBlockMap(), x, y); }
 };
 
 TEST_F(BlockSystemTest, GridHasTwoSpareBlocksEachWay) {
@@ -78,25 +73,22 @@ TEST_F(BlockSystemTest, PositionLookupIncludesTheFarEdges) {
 
 TEST_F(BlockSystemTest, OutlinesAreWhiteOrTheFightersColourAndErasedInBlack) {
   Object* piece = addPiece(100, 100, 50, 30);
-  EXPECT_EQ(at(100, 100), white);
-  EXPECT_EQ(at(149, 129), white);
-  EXPECT_EQ(at(125, 115), black);  // outline only
-  EXPECT_EQ(at(150, 130), black);
+  EXPECT_EQ(outlineAt(100, 100), white);
+  EXPECT_EQ(outlineAt(149, 129), white);
+  EXPECT_EQ(outlineAt(125, 115), black);  // outline only
+  EXPECT_EQ(outlineAt(150, 130), black);
 
-  auto* fighter = new Zendrik::Player(world());
-  fighter->setColor(makecol(0, 200, 0));
-  fighter->setX(300).setY(100).setWidth(20).setHeight(40);
-  objects().addObject(fighter);
-  EXPECT_EQ(at(300, 139), (Rgb{0, 200, 0}));
+  addFighterBox(makecol(0, 200, 0), 300, 100, 20, 40);
+  EXPECT_EQ(outlineAt(300, 139), (Rgb{0, 200, 0}));
 
   // An outline erased where another crosses it leaves a gap in the other.
   Object* crossing = addPiece(120, 90, 10, 50);
-  EXPECT_EQ(at(120, 100), white);
+  EXPECT_EQ(outlineAt(120, 100), white);
   blocks().removeObject(crossing);
-  EXPECT_EQ(at(120, 100), black);
-  EXPECT_EQ(at(119, 100), white);
+  EXPECT_EQ(outlineAt(120, 100), black);
+  EXPECT_EQ(outlineAt(119, 100), white);
   blocks().addObject(piece);
-  EXPECT_EQ(at(120, 100), white);
+  EXPECT_EQ(outlineAt(120, 100), white);
 }
 
 struct LineCase {
@@ -109,10 +101,7 @@ struct LineCase {
 
 TEST_F(BlockSystemTest, LinesStopAtTheFirstOutlineNotOfTheirColour) {
   addPiece(100, 100, 50, 50);  // white outline 100..149
-  auto* ally = new Zendrik::Player(world());
-  ally->setColor(makecol(0, 0, 200));
-  ally->setX(400).setY(100).setWidth(20).setHeight(50);
-  objects().addObject(ally);
+  Zendrik::Player* ally = addFighterBox(makecol(0, 0, 200), 400, 100, 20, 50);
   int allyColour = ally->getColor();
   int otherColour = makecol(200, 0, 0);
   const LineCase cases[] = {
@@ -135,16 +124,16 @@ TEST_F(BlockSystemTest, LinesStopAtTheFirstOutlineNotOfTheirColour) {
 // Tries to change the grid from inside a collision test.
 class Meddler : public Object {
  public:
-  explicit Meddler(Object* extra) : extra(extra) {
+  Meddler(Zendrik::BlockSystem& blocks, Object* extra) : blocks(blocks), extra(extra) {
     setX(0).setY(0).setWidth(20).setHeight(20);
     setCollidable(true);
   }
   bool collide(Object* other) override {
-    Zendrik::BlockSystem& blocks = Zendrik::Game::getInstance().getBlockSystem();
     blocks.addObject(extra);
     blocks.removeObject(other);
     return Object::collide(other);
   }
+  Zendrik::BlockSystem& blocks;
   Object* extra;
 };
 
@@ -153,7 +142,7 @@ TEST_F(BlockSystemTest, GridRefusesChangesWhileTestingCollisions) {
   auto* extra = new Object;
   extra->setX(50).setY(50).setWidth(5).setHeight(5);
   extra->setCollidable(true);
-  Meddler meddler(extra);
+  Meddler meddler(blocks(), extra);
   blocks().checkCollision(&meddler);
   EXPECT_EQ(blocks().getObjectByPosition(52, 52), nullptr);
   EXPECT_EQ(blocks().getObjectByPosition(6, 6), bystander);

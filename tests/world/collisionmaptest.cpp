@@ -13,12 +13,6 @@ namespace {
 
 using Zendrik::Object;
 using Zendrik::Player;
-using ZendrikTest::pixelAt;
-using ZendrikTest::Rgb;
-
-constexpr Rgb black{0, 0, 0};
-constexpr Rgb white{255, 255, 255};
-
 struct Hit {
   bool hit = false;
   int x = 0;
@@ -50,14 +44,7 @@ class CollisionMapTest : public ZendrikTest::WorldTest {
     h.hit = blocks().checkLineCollision(colour, x1, y1, x2, y2, &h.x, &h.y);
     return h;
   }
-  Player* addFighter(int colour, int x, int y) {
-    auto* fighter = new Player(world());
-    fighter->setColor(colour);
-    fighter->setX(x).setY(y).setWidth(36).setHeight(60);
-    objects().addObject(fighter);
-    return fighter;
-  }
-  Rgb at(int x, int y) { return pixelAt(blocks().getBlockMap(), x, y); }
+  Player* addFighter(int colour, int x, int y) { return addFighterBox(colour, x, y, 36, 60); }
 };
 
 TEST_F(CollisionMapTest, TracesStopWhereTheLibrarysLineWalkerFirstMeetsAnOutline) {
@@ -157,12 +144,12 @@ TEST_F(CollisionMapTest, BoxesWithoutAreaAndHiddenPresentsLeaveNoMark) {
 
   EXPECT_EQ(trace(makecol(9, 9, 9), 250, 100, 250, 250), Hit{}) << "nothing in mid-air";
   EXPECT_EQ(trace(makecol(9, 9, 9), 450, 130, 600, 130), Hit{}) << "the trigger area stops nothing";
-  EXPECT_EQ(at(500, 100), black);
+  EXPECT_EQ(outlineAt(500, 100), black);
   EXPECT_EQ(blocks().getObjectByPosition(530, 130), trigger) << "but it is in the grid for contacts";
   EXPECT_EQ(blocks().getObjectByPosition(250, 200), hanging);
 
   blocks().removeObject(drop);
-  for (int x = 198; x <= 202; ++x) EXPECT_EQ(at(x, 300), white) << "no hole in the floor at " << x;
+  for (int x = 198; x <= 202; ++x) EXPECT_EQ(outlineAt(x, 300), white) << "no hole in the floor at " << x;
   (void)floor;
 }
 

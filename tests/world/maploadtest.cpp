@@ -25,11 +25,9 @@ class MapLoadTest : public ZendrikTest::WorldTest {
   bool load(const std::string& text, std::string* printed = nullptr) {
     std::string map = content.file("level.map");
     writeTextFile(map, text);
-    testing::internal::CaptureStdout();
+    ZendrikTest::CapturedReports reports;
     bool loaded = game().loadMap(map.c_str());
-    std::fflush(stdout);
-    std::string output = testing::internal::GetCapturedStdout();
-    if (printed != nullptr) *printed = output;
+    if (printed != nullptr) *printed = reports.text();
     return loaded;
   }
   Object* piece(int index) { return objects().getObjectById(firstId + index); }
@@ -71,7 +69,7 @@ TEST_F(MapLoadTest, BuildsPiecesInFileOrderAndSkipsUnknownTypes) {
   EXPECT_FALSE(bush->isCollidable());
   EXPECT_EQ(bush->getLayer(), EffectLayer);
   EXPECT_EQ(lowerWall->getY(), 600);
-  EXPECT_EQ(lowerWall->getWidth(), 40);  // its own copy of the picture the first wall loaded
+  EXPECT_EQ(lowerWall->getWidth(), 40);  // the picture the first wall has, read once
   EXPECT_EQ(blocks().getObjectByPosition(110, 210), wall);
   EXPECT_EQ(blocks().getObjectByPosition(305, 210), nullptr);
   EXPECT_EQ(pixelAt(blocks().getBlockMap(), 100, 200), (Rgb{255, 255, 255}));
@@ -151,10 +149,9 @@ TEST_F(MapLoadTest, FileWithoutAValidHeaderIsRefusedAndChangesNothing) {
     EXPECT_EQ(objects().getObjectCount(), 1) << header;
     EXPECT_EQ(blocks().getObjectByPosition(15, 15), kept) << header;
   }
-  std::string printed;
-  testing::internal::CaptureStdout();
+  ZendrikTest::CapturedReports reports;
   EXPECT_FALSE(game().loadMap(content.file("no-such.map").c_str()));
-  printed = testing::internal::GetCapturedStdout();
+  const std::string printed = reports.text(Zendrik::OutputLine);
   EXPECT_NE(printed.find("no-such.map"), std::string::npos) << printed;
   EXPECT_EQ(objects().getObjectCount(), 1);
 }
@@ -174,10 +171,10 @@ TEST(CollisionMapSizeTest, SizesTheLibraryCannotHoldGiveNoGridAndNoMap) {
   const int sizes[][2] = {{32768, 32768}, {65536, 8192}, {2147483647, 2147483647}, {0, 600}, {800, -1}};
   for (const auto& size : sizes) {
     Zendrik::BlockSystem grid;
-    testing::internal::CaptureStdout();
+    ZendrikTest::CapturedReports reports;
+    grid.prepareCollisionMap(size[0], size[1]);
     grid.initialize(size[0], size[1]);
-    std::fflush(stdout);
-    std::string printed = testing::internal::GetCapturedStdout();
+    const std::string printed = reports.text(Zendrik::OutputLine);
     EXPECT_EQ(grid.getBlockMap(), nullptr) << size[0] << "x" << size[1];
     EXPECT_EQ(grid.getRows(), 0);
     EXPECT_EQ(grid.getCols(), 0);
@@ -189,6 +186,28 @@ TEST(CollisionMapSizeTest, SizesTheLibraryCannotHoldGiveNoGridAndNoMap) {
     int x = 0, y = 0;
     EXPECT_FALSE(grid.checkLineCollision(-1, 0, 0, 100, 100, &x, &y));
     EXPECT_EQ(grid.getObjectByPosition(20, 20), nullptr);
+  }
+}
+
+// A collision map made ahead serves only a grid of its own size, and blank.
+TEST(CollisionMapSizeTest, AMapMadeAheadServesOnlyItsOwnSize) {
+  const int preparedSizes[][2] = {{0, 0}, {900, 700}, {700, 500}, {1000, 700}, {900, 800}};
+  for (const auto& prepared : preparedSizes) {
+    Zendrik::BlockSystem grid;
+    if (prepared[0] > 0) grid.prepareCollisionMap(prepared[0], prepared[1]);
+    grid.initialize(900, 700);
+    BITMAP* collisionMap = grid.getBlockMap();
+    ASSERT_NE(collisionMap, nullptr);
+    EXPECT_EQ(collisionMap->w, 900) << prepared[0] << "x" << prepared[1];
+    EXPECT_EQ(collisionMap->h, 700) << prepared[0] << "x" << prepared[1];
+    Object wall;
+    wall.setX(10).setY(10).setWidth(40).setHeight(40);
+    wall.setCollidable(true);
+    grid.addObject(&wall);
+    EXPECT_EQ(pixelAt(collisionMap, 10, 10), (Rgb{255, 255, 255}));
+    int x = 0, y = 0;
+    EXPECT_FALSE(grid.checkLineCollision(-1, 0, 699, 899, 60, &x, &y)) << "met something at " << x << ", " << y;
+    grid.removeObject(&wall);
   }
 }
 

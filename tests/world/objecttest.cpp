@@ -163,10 +163,9 @@ TEST(ObjectImageTest, ANameThatIsNotUtf8IsRefusedAndShownWithItsBadBytesReplaced
       {std::string(72, '\xff') + "\xa3.bmp", std::string(73, '?') + ".bmp"}};
   for (const auto& [name, shown] : cases) {
     Object o;
-    testing::internal::CaptureStdout();
+    ZendrikTest::CapturedReports reports;
     bool loaded = o.loadImage(name.c_str());
-    std::fflush(stdout);
-    std::string output = testing::internal::GetCapturedStdout();
+    std::string output = reports.text(Zendrik::MessageBox);
     EXPECT_FALSE(loaded);
     EXPECT_NE(output.find("Failed to load bitmap " + shown), std::string::npos) << output;
   }
@@ -175,10 +174,9 @@ TEST(ObjectImageTest, ANameThatIsNotUtf8IsRefusedAndShownWithItsBadBytesReplaced
 TEST(ObjectImageTest, MissingImageIsReportedAndKeepsTheSize) {
   Object o;
   o.setWidth(7).setHeight(9);
-  testing::internal::CaptureStdout();
+  ZendrikTest::CapturedReports reports;
   bool loaded = o.loadImage("no/such/image.bmp");
-  std::fflush(stdout);
-  std::string output = testing::internal::GetCapturedStdout();
+  std::string output = reports.text(Zendrik::MessageBox);
   EXPECT_FALSE(loaded);
   EXPECT_NE(output.find("Failed to load bitmap no/such/image.bmp"), std::string::npos) << output;
   EXPECT_EQ(o.getWidth(), 7);
