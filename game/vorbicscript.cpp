@@ -1824,7 +1824,11 @@ void VorbicScript::callStatement(VorbicSyntaxNode* p) {
 
 [[gnu::always_inline]] inline void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   VorbicVariable value;
-  evaluateNode(p->expression, value);
+  if (p->expression->type == VorbicEval) {
+    operateOn(p->expression, value);
+  } else {
+    evaluateNode(p->expression, value);
+  }
   copyValue(getRuntimeVar(p), std::move(value));
 }
 
@@ -2057,14 +2061,16 @@ VorbicVariable VorbicScript::evaluate(VorbicSyntaxNode* p) {
 }
 
 // Evaluates `p` into `out`, a value that the caller owns and that nothing else reads meanwhile.
-void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
+[[gnu::always_inline]] inline void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
   int integer;
   if (integerFastPath(p, integer)) {
     out.setInteger(integer);
     return;
   }
-  evaluateNode(p, out);
+  evaluateInFull(p, out);
 }
+
+void VorbicScript::evaluateInFull(VorbicSyntaxNode* p, VorbicVariable& out) { evaluateNode(p, out); }
 
 [[gnu::always_inline]] inline void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
   switch (p->type) {
@@ -2090,7 +2096,11 @@ void VorbicScript::evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out) {
 // Both operands are evaluated, left first: there is no short-circuit. Variables
 // and constants are read in place when nothing can run between reading them
 // and using them; `out` holds an operand's value while the other one is read.
-void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
+void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) { operateOn(p, out); }
+
+// The body of `evaluateOperation`, inlined where the operation is outermost:
+// the calls among its operands then run in the same native function.
+[[gnu::always_inline]] inline void VorbicScript::operateOn(VorbicSyntaxNode* p, VorbicVariable& out) {
   static const VorbicVariable missing;
   auto isLeaf = [](const VorbicSyntaxNode* n) { return !n || n->type == VorbicVar || n->type == VorbicConst; };
   auto leafValue = [&](VorbicSyntaxNode* n) -> const VorbicVariable& {
@@ -2099,9 +2109,24 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
   };
   VorbicSyntaxNode* left = p->left;
   VorbicSyntaxNode* right = p->right;
-  if (!isLeaf(right)) {
+  int integer;
+  if (!isLeaf(right) && left && integerFastPath(left, integer)) {
+    // `N * 2 + F(N)`: the left operand holds no text while the right one runs.
+    evaluateNode(right, out);
+    int result;
+    if (out.type == TypeInteger && integerResult(p, integer, out.integerValue, result)) {
+      out.setInteger(result);
+    } else {
+      combineValues(p, integerValue(integer), out, out);
+    }
+  } else if (!isLeaf(right)) {
     VorbicVariable leftValue;
-    if (left) evaluateInto(left, leftValue);  // natively when it can: `N * 2 + F(N)`
+    // A call runs here, as the right operand does.
+    if (left && left->type == VorbicCall) {
+      call(left, leftValue);
+    } else if (left) {
+      evaluateInFull(left, leftValue);
+    }
     // While the right operand runs script code, the left one holds its text outside the frames.
     const size_t held = textBytes(leftValue);
     heldText += held;
@@ -2177,7 +2202,8 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // in place (a global or a constant), or another operation, since a tree
 // without calls has no other nodes.
 namespace {
-enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, UnresolvedOperand };
+// A step's operand may also be a constant divisor, see `divideByConstant`.
+enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, DivisorOperand, UnresolvedOperand };
 
 OperandPlace placeOf(const VorbicSyntaxNode* operand) {
   if (operand->slot >= 0) return FrameOperand;
@@ -2335,7 +2361,7 @@ struct VorbicScript::CodeBuilder {
   explicit CodeBuilder(std::vector<VorbicStep>& steps) : steps(steps) {}
 
   size_t add(VorbicStepCode run, VorbicSyntaxNode* node) {
-    steps.push_back({run, nullptr, 0, node, {}, {}, {}});
+    steps.push_back({run, nullptr, nullptr, 0, node, {}, {}, {}});
     return steps.size() - 1;
   }
   int32_t here() const { return static_cast<int32_t>(steps.size()); }
@@ -2362,7 +2388,15 @@ void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
   }
   code.land(code.functionExits);
   code.add(&stepReturn, func);
-  for (VorbicStep& step : steps) step.jump = steps.data() + step.target;
+  // A jump goes on to where it leads: the steps that lead to it go there at once.
+  const auto land = [&steps](size_t index) {
+    while (steps[index].run == &stepJump) index = steps[index].target;
+    return steps.data() + index;
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].jump = land(steps[i].target);
+    steps[i].next = i + 1 < steps.size() ? land(i + 1) : nullptr;
+  }
   func->record->code = std::move(steps);  // the steps stay where they are
 }
 
@@ -2417,7 +2451,11 @@ void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
   int leftPlace;
   int rightPlace;
   if (!findVariable(p) || !operationOperands(expression, step, leftPlace, rightPlace)) return;
+  if (expression->operation == TokenDiv || expression->operation == TokenMOD) {
+    rightPlace = step.right.place = divisorPlace(expression->right, step.right);
+  }
   const int toPlace = p->slot >= 0 ? FrameOperand : StoredOperand;
+  step.to.place = toPlace;
   step.to.slot = p->slot;
   step.to.value = p->value;
   if (VorbicStepCode run = assignOperationCode(expression->operation, leftPlace, rightPlace, toPlace)) step.run = run;
@@ -2455,7 +2493,9 @@ void VorbicScript::compileLoop(VorbicSyntaxNode* p, CodeBuilder& code) {
   VorbicSyntaxNode* increment = counting ? body->sentences.back() : nullptr;
   compileSequence(body->sentences.front(), increment, code);
   if (increment) compileAssignment(increment, code);
-  code.steps[addTest(runWhile ? LoopAgainForm : UntilAgainForm, p, code)].target = bodyStart;
+  const size_t again = addTest(runWhile ? LoopAgainForm : UntilAgainForm, p, code);
+  code.steps[again].target = bodyStart;
+  if (increment) fuseCount(code.steps[again - 1], code.steps[again]);
   code.loopExits = outer;
   code.land(exits);
   code.steps[enter].target = code.here();
@@ -2479,6 +2519,25 @@ void VorbicScript::compileExit(VorbicSyntaxNode* p, CodeBuilder& code) {
       return;
   }
   exits->push_back(code.add(&stepExit, p));
+}
+
+// The usual counting loop, `v = v + s` then `v <= b` (or `v >= b`), with
+// the variable and the step in place, runs its increment and its test in the
+// increment's step, which reads the test's operands from the step after it.
+void VorbicScript::fuseCount(VorbicStep& increment, const VorbicStep& test) {
+  if (increment.run == &stepAssign || increment.run == &stepAssignValue) return;  // no operands in place
+  if (test.run == &stepTest<LoopAgainForm> || increment.node->expression->operation != TokenAdd) return;
+  const auto same = [](const VorbicStepOperand& a, const VorbicStepOperand& b) {
+    return a.place == b.place && a.slot == b.slot && a.value == b.value;
+  };
+  const VorbicStepOperand& counter = increment.to;
+  if (!same(increment.left, counter) || !same(test.left, counter) || increment.right.place == OtherOperand) return;
+  const int operation = test.node->expression->operation;
+  if (operation == TokenLessOrEqual) {
+    increment.run = countingLoopCode<TokenLessOrEqual>(counter.place, increment.right.place, test.right.place);
+  } else if (operation == TokenLargerOrEqual) {
+    increment.run = countingLoopCode<TokenLargerOrEqual>(counter.place, increment.right.place, test.right.place);
+  }
 }
 
 // A step of the form that tests the condition of `p`.
@@ -2517,9 +2576,21 @@ size_t VorbicScript::addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code) {
 // step can read directly; if so, where they are.
 bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace) {
   if (operation->type != VorbicEval || !operation->callFree || !operation->left || !operation->right) return false;
-  leftPlace = operandPlace(operation->left, step.left);
-  rightPlace = operandPlace(operation->right, step.right);
+  leftPlace = step.left.place = operandPlace(operation->left, step.left);
+  rightPlace = step.right.place = operandPlace(operation->right, step.right);
   return leftPlace != UnresolvedOperand && rightPlace != UnresolvedOperand;
+}
+
+// A constant integer of at least 2 as the right operand of a division is a
+// divisor: the step divides by multiplying with its reciprocal, for division
+// takes the processor many times longer. The reciprocal m = ceil(2^64 / d)
+// gives floor(x / d) as floor(x * m / 2^64) for every x below 2^32, and so
+// for the magnitude of every 32-bit integer: m * d - 2^64 < d <= 2^32 bounds
+// the error below one (Granlund and Montgomery, 1994).
+int VorbicScript::divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand) {
+  if (p->type != VorbicConst || p->value->type != TypeInteger || p->value->integerValue < 2) return operand.place;
+  operand.multiplier = std::numeric_limits<uint64_t>::max() / static_cast<uint64_t>(p->value->integerValue) + 1;
+  return DivisorOperand;
 }
 
 // Resolves a variable now, as its first use would: the tables no longer change.
@@ -2548,13 +2619,26 @@ void VorbicScript::runCode(const VorbicStep* code) {
   }
 }
 
+namespace {
+
+// `l` / `r` or `l` MOD `r` for the divisor `r` that `divisor` describes, see `divisorPlace`.
+template <int operation>
+[[gnu::always_inline]] inline int divideByConstant(int l, int r, const VorbicStepOperand& divisor) {
+  const uint32_t magnitude = l < 0 ? 0u - static_cast<uint32_t>(l) : static_cast<uint32_t>(l);
+  const auto quotient = static_cast<int>((static_cast<unsigned __int128>(magnitude) * divisor.multiplier) >> 64);
+  const int truncated = l < 0 ? -quotient : quotient;  // below 2^31 in magnitude, for r is at least 2
+  return operation == TokenDiv ? truncated : l - truncated * r;
+}
+
+}  // namespace
+
 template <int place>
 [[gnu::always_inline]] inline bool VorbicScript::stepOperand(const VorbicStepOperand& operand, int& out) {
   if constexpr (place == FrameOperand) {
     const VorbicVariable& leaf = runtimeStack[frameBase + operand.slot];
     out = leaf.integerValue;
     return leaf.type == TypeInteger;
-  } else if constexpr (place == StoredOperand) {
+  } else if constexpr (place == StoredOperand || place == DivisorOperand) {
     out = operand.value->integerValue;
     return operand.value->type == TypeInteger;
   } else {
@@ -2572,20 +2656,20 @@ template <int place>
 }
 
 const VorbicStep* VorbicScript::stepCheck(VorbicScript& script, const VorbicStep* step) {
-  return script.shouldStop() ? nullptr : step + 1;
+  return script.shouldStop() ? nullptr : step->next;
 }
 
 const VorbicStep* VorbicScript::stepAssign(VorbicScript& script, const VorbicStep* step) {
   if (script.shouldStop()) return nullptr;
   script.assign(step->node);
-  return step + 1;
+  return step->next;
 }
 
 // An assignment of an expression with calls, which has no native path.
 const VorbicStep* VorbicScript::stepAssignValue(VorbicScript& script, const VorbicStep* step) {
   if (script.shouldStop()) return nullptr;
   script.assignValue(step->node);
-  return step + 1;
+  return step->next;
 }
 
 // The general path of the steps that assign natively, kept out of their code.
@@ -2597,13 +2681,18 @@ const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const 
   int l;
   int r;
   int result;
-  if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r) &&
-      integerResult(operation, step->node->expression, l, r, result)) {
+  if constexpr (rightPlace == DivisorOperand) {
+    if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r)) {
+      script.stepTarget<toPlace>(step->to).setInteger(divideByConstant<operation>(l, r, step->right));
+      return step->next;
+    }
+  } else if (script.stepOperand<leftPlace>(step->left, l) && script.stepOperand<rightPlace>(step->right, r) &&
+             integerResult(operation, step->node->expression, l, r, result)) {
     script.stepTarget<toPlace>(step->to).setInteger(result);
-  } else {
-    script.assignInFull(step->node);
+    return step->next;
   }
-  return step + 1;
+  script.assignInFull(step->node);
+  return step->next;
 }
 
 template <int operation>
@@ -2623,8 +2712,24 @@ VorbicStepCode VorbicScript::assignOperationAt(int leftPlace, int rightPlace, in
   return byPlaces[toPlace][leftPlace][rightPlace];
 }
 
+template <int operation>
+VorbicStepCode VorbicScript::divisorAssignAt(int leftPlace, int toPlace) {
+  static constexpr VorbicStepCode byPlaces[2][3] = {
+      {&stepAssignOperation<operation, FrameOperand, DivisorOperand, FrameOperand>,
+       &stepAssignOperation<operation, StoredOperand, DivisorOperand, FrameOperand>,
+       &stepAssignOperation<operation, OtherOperand, DivisorOperand, FrameOperand>},
+      {&stepAssignOperation<operation, FrameOperand, DivisorOperand, StoredOperand>,
+       &stepAssignOperation<operation, StoredOperand, DivisorOperand, StoredOperand>,
+       &stepAssignOperation<operation, OtherOperand, DivisorOperand, StoredOperand>}};
+  return byPlaces[toPlace][leftPlace];
+}
+
 // Null for the codes without an operation.
 VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace) {
+  if (rightPlace == DivisorOperand) {
+    return operation == TokenDiv ? divisorAssignAt<TokenDiv>(leftPlace, toPlace)
+                                 : divisorAssignAt<TokenMOD>(leftPlace, toPlace);
+  }
   switch (operation) {
 #define VORBIC_ASSIGN(code) \
   case code:                \
@@ -2650,10 +2755,42 @@ VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, i
   }
 }
 
+template <int operation, int counterPlace, int stepPlace, int limitPlace>
+const VorbicStep* VorbicScript::stepCountingLoop(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  int l;
+  int r;
+  if (script.stepOperand<counterPlace>(step->left, l) && script.stepOperand<stepPlace>(step->right, r)) {
+    script.stepTarget<counterPlace>(step->to).setInteger(wrap(static_cast<uint32_t>(l) + static_cast<uint32_t>(r)));
+  } else {
+    script.assignInFull(step->node);
+  }
+  const VorbicStep* test = step->next;
+  bool holds;
+  if (script.stepOperand<counterPlace>(test->left, l) && script.stepOperand<limitPlace>(test->right, r)) {
+    holds = compare(operation, l, r);
+  } else {
+    holds = script.valueIsTrue(test->node->expression);
+  }
+  return afterTest<LoopAgainForm>(script, test, holds);
+}
+
+template <int operation>
+VorbicStepCode VorbicScript::countingLoopCode(int counterPlace, int stepPlace, int limitPlace) {
+#define VORBIC_COUNT(counter, step)                                                                    \
+  {&stepCountingLoop<operation, counter, step, FrameOperand>, &stepCountingLoop<operation, counter, step, StoredOperand>, \
+   &stepCountingLoop<operation, counter, step, OtherOperand>}
+  static constexpr VorbicStepCode byPlaces[2][2][3] = {
+      {VORBIC_COUNT(FrameOperand, FrameOperand), VORBIC_COUNT(FrameOperand, StoredOperand)},
+      {VORBIC_COUNT(StoredOperand, FrameOperand), VORBIC_COUNT(StoredOperand, StoredOperand)}};
+#undef VORBIC_COUNT
+  return byPlaces[counterPlace][stepPlace][limitPlace];
+}
+
 const VorbicStep* VorbicScript::stepCall(VorbicScript& script, const VorbicStep* step) {
   if (script.shouldStop()) return nullptr;
   script.callStatement(step->node);
-  return step + 1;
+  return step->next;
 }
 
 namespace {
@@ -2727,7 +2864,7 @@ template <int form>
   const bool atJump = form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm
                           ? !enters
                           : enters;
-  return atJump ? step->jump : step + 1;
+  return atJump ? step->jump : step->next;
 }
 
 const VorbicStep* VorbicScript::stepJump(VorbicScript&, const VorbicStep* step) { return step->jump; }

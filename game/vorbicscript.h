@@ -246,13 +246,16 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 
 // Where a step finds an operand or puts a result, resolved when it is compiled.
 struct VorbicStepOperand {
+  int32_t place = 0;                 // which of the three below it is
   int32_t slot = 0;                  // in the running frame
+  uint64_t multiplier = 0;           // of a divisor, see `divisorPlace`
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
 };
 
 struct VorbicStep {
   VorbicStepCode run;
+  const VorbicStep* next;   // the step after it, or where the jump after it leads
   const VorbicStep* jump;   // where a jump, an exit or a failed test goes
   int32_t target;           // the index of `jump`, while the code is being made
   VorbicSyntaxNode* node;   // the statement, or the loop whose test the step runs
@@ -528,8 +531,10 @@ class VorbicScript {
   void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
   void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
   size_t addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code);
+  static void fuseCount(VorbicStep& increment, const VorbicStep& test);
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
+  static int divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand);
   bool findVariable(VorbicSyntaxNode* p);
 
   // the steps
@@ -546,6 +551,12 @@ class VorbicScript {
   static VorbicStepCode assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace);
   template <int operation>
   static VorbicStepCode assignOperationAt(int leftPlace, int rightPlace, int toPlace);
+  template <int operation>
+  static VorbicStepCode divisorAssignAt(int leftPlace, int toPlace);
+  template <int operation, int counterPlace, int stepPlace, int limitPlace>
+  static const VorbicStep* stepCountingLoop(VorbicScript& script, const VorbicStep* step);
+  template <int operation>
+  static VorbicStepCode countingLoopCode(int counterPlace, int stepPlace, int limitPlace);
   static const VorbicStep* stepCall(VorbicScript& script, const VorbicStep* step);
   template <int form>
   static const VorbicStep* stepTest(VorbicScript& script, const VorbicStep* step);
@@ -577,6 +588,7 @@ class VorbicScript {
   // evaluation
   VorbicVariable evaluate(VorbicSyntaxNode* p);
   void evaluateInto(VorbicSyntaxNode* p, VorbicVariable& out);
+  void evaluateInFull(VorbicSyntaxNode* p, VorbicVariable& out);
   void evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out);
   bool integerFastPath(VorbicSyntaxNode* p, int& out);
   bool integerOperation(VorbicSyntaxNode* p, int& out);
@@ -590,6 +602,7 @@ class VorbicScript {
   static bool chooseNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
   static bool generalNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
+  void operateOn(VorbicSyntaxNode* p, VorbicVariable& out);
   void noteText(size_t size, const VorbicSyntaxNode* where);
   void countLiveText(const VorbicSyntaxNode* where);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include "game.h"
 #include "testsupport.h"
 
@@ -107,25 +105,30 @@ TEST_F(ScreenTest, FadeOutDuringAFadeInRestartsFromNoDarkness) {
 // frame, is shown black, even when a fade begun meanwhile would show it.
 TEST_F(ScreenTest, AFrameShownBlackIsNotDrawnAndShowsNoOlderOne) {
   const Rgb untouched{0, 0, 255};
-  // The frame's page handed out or not, and what the window then shows.
-  auto frameOverAnOlderOne = [this](bool fadeOutMeanwhile) {
+  struct Case {
+    const char* name;
+    int framesIntoTheFadeIn;      // -1: no fade begun
+    bool fadeOutMeanwhile;        // begun between the page's handing out and the flip
+    bool drawn;
+    Rgb shown;  // with the older frame white
+  };
+  const Case cases[] = {{"before any fade", -1, false, false, untouched},
+                        {"at the fade-in's first frame", 0, false, false, black},
+                        {"a fade-out begun meanwhile", 0, true, false, black},
+                        {"faded in", 52, false, true, white}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(screen.setVideoMode(800, 600, 32));
+    if (c.framesIntoTheFadeIn >= 0) screen.fadeIn();
+    for (int frame = 0; frame < c.framesIntoTheFadeIn; ++frame) showWhiteFrame();
     clear_to_color(screen.getBufferPage(), makecol(255, 255, 255));
     clear_to_color(screen.getCurrentPage(), makecol(0, 0, 255));
-    const bool drawn = screen.takePageToDraw() != nullptr;
-    if (fadeOutMeanwhile) screen.fadeOut();  // begun between the page's handing out and the flip
+    EXPECT_EQ(screen.takePageToDraw() != nullptr, c.drawn) << c.name;
+    if (c.fadeOutMeanwhile) screen.fadeOut();
     screen.flip();
-    return std::make_pair(drawn, pixelAt(screen.getCurrentPage(), 400, 300));
-  };
-  screen.fadeOut();
-  for (int frame = 0; frame < 52; ++frame) showWhiteFrame();
-  ASSERT_EQ(screen.getFadeMode(), Invisible);
-  EXPECT_EQ(frameOverAnOlderOne(false), std::make_pair(false, untouched)) << "nothing shown";
+    EXPECT_EQ(pixelAt(screen.getCurrentPage(), 400, 300), c.shown) << c.name;
+  }
+  // The fade-in's second frame is drawn, darkened.
   screen.fadeIn();
-  EXPECT_EQ(frameOverAnOlderOne(false), std::make_pair(false, black)) << "the fade-in's first frame";
-  EXPECT_TRUE(frameOverAnOlderOne(false).first) << "its second";
-  screen.fadeIn();
-  EXPECT_EQ(frameOverAnOlderOne(true), std::make_pair(false, black)) << "a fade-out begun meanwhile";
-  screen.fadeIn();
-  for (int frame = 0; frame < 52; ++frame) showWhiteFrame();
-  EXPECT_EQ(frameOverAnOlderOne(false), std::make_pair(true, white)) << "faded in";
+  showWhiteFrame();
+  EXPECT_NE(screen.takePageToDraw(), nullptr);
 }

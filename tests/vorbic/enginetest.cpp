@@ -157,12 +157,16 @@ void keep(std::vector<VorbicVariable>& stack, VorbicVariable&, int count) {
   if (count == 1) kept = std::to_string(stack.back().type) + ":" + stack.back().getString();
 }
 
-std::string outcome(const std::string& left, const std::string& right, const std::string& expression) {
+// `use` puts the expression where "@" stands: as an argument, by default.
+std::string outcome(const std::string& left, const std::string& right, const std::string& expression,
+                    const std::string& use = "keep(@)") {
   VorbicScript script;
   script.addFunction("keep", keep);
+  const size_t at = use.find('@');
+  const std::string statement = use.substr(0, at) + expression + use.substr(at + 1);
   // The expression stands on line 8 whichever way it is computed.
   if (!script.parse("DIM A, B\nFUNCTION Id(V)\nId = V\nEND FUNCTION\nFUNCTION Main\nA = " + left + "\nB = " + right +
-                    "\nkeep(" + expression + ")\nEND FUNCTION\n")) {
+                    "\n" + statement + "\nEND FUNCTION\n")) {
     return "syntax error: " + script.getLastError();
   }
   kept.clear();
@@ -171,7 +175,8 @@ std::string outcome(const std::string& left, const std::string& right, const std
 }
 
 // Every operation is computed on constants while parsing, on variables by the
-// native integer path or the general one, and around a call on either side;
+// native integer path or the general one, around a call on either side, as
+// an assignment, also of a variable and a constant, and as a branch's test;
 // all must agree, also on the error, which folding reports as a syntax error.
 TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
   struct Case {
@@ -249,6 +254,11 @@ TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
     EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B"), computed);
     EXPECT_EQ(outcome(c.left, c.right, "Id(A) " + c.op + " B"), computed);
     EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " Id(B)"), computed);
+    const std::string assigned = "X = @\nkeep(X)";
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B", assigned), computed);
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " " + c.right, assigned), computed);
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B", "IF @ THEN\nkeep(1)\nELSE\nkeep(0)\nEND IF"),
+              outcome(c.left, c.right, "NOT NOT (A " + c.op + " B)"));
   }
 }
 
@@ -280,6 +290,27 @@ TEST(VorbicScriptTest, HostFunctions) {
   EXPECT_TRUE(script.run("main"));
   // A host function that pops more than its arguments loses the caller's values but cannot corrupt the stack.
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "two", "3.500000", "undefined"}));
+}
+
+// A division by a constant multiplies instead; it must give what dividing
+// by the same number in a variable gives, for every sign and at the ends of
+// the integers.
+TEST(VorbicScriptTest, DivisionByAConstantAgreesWithDivision) {
+  VorbicScript script;
+  script.addFunction("record", record);
+  std::string checks;
+  for (const char* divisor : {"2", "3", "7", "10", "641", "65536", "1000000007", "2147483647"}) {
+    const std::string d(divisor);
+    checks += "D = " + d + "\nQ = N / " + d + "\nR = N MOD " + d +
+              "\nIF Q <> N / D OR R <> N MOD D THEN\nrecord N, \" " + d + "\"\nEND IF\n";
+  }
+  ASSERT_TRUE(script.parse("FUNCTION Check(N)\n" + checks + "END FUNCTION\nFUNCTION Main\n"
+                           "FOR N = -3000 TO 3000\nCheck N\nNEXT\nFOR N = -2147483647 TO -2147483640\nCheck N\nNEXT\n"
+                           "Check -2147483647 - 1\nFOR N = 2147483640 TO 2147483646\nCheck N\nNEXT\n"
+                           "FOR N = 1 TO 30\nCheck 1000000007 * N + 5\nCheck 2147483647 - 65536 * N\nNEXT\nEND FUNCTION\n"));
+  seen.clear();
+  ASSERT_TRUE(script.run("Main")) << script.getLastError();
+  EXPECT_EQ(seen, std::vector<std::string>{});
 }
 
 // The same operations run again and again while their operands change kind:
@@ -347,6 +378,32 @@ TEST(VorbicScriptTest, StopRequestFromAnotherThread) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   script.requestStop();
   runner.join();
+}
+
+// Every statement counts as one step, and so do a branch's body and each
+// pass of a loop: the script stops at the same place however it is run.
+TEST(VorbicScriptTest, StepLimitCountsStatementsBodiesAndPasses) {
+  const std::string text =
+      "FUNCTION Main\nrecord 1\nIF 1 THEN\nrecord 2\nEND IF\nIF 0 THEN\nrecord 0\nELSE\nrecord 3\nEND IF\n"
+      "FOR I = 1 TO 2\nrecord 4\nNEXT\nWHILE I < 5\nI = I + 2\nrecord 5\nWEND\n"
+      "SELECT CASE I\nCASE 1\nrecord 0\nCASE 5\nrecord 6\nEND SELECT\nrecord 7\nEND FUNCTION\n";
+  // The step at which each record is made.
+  const std::vector<std::pair<unsigned, std::string>> records = {{1, "1"},  {4, "2"},  {7, "3"},  {11, "4"},
+                                                                 {14, "4"}, {19, "5"}, {24, "6"}, {26, "7"}};
+  for (unsigned limit = 1; limit <= 27; ++limit) {
+    SCOPED_TRACE(limit);
+    VorbicScript script;
+    script.addFunction("record", record);
+    script.setStepLimit(limit);
+    ASSERT_TRUE(script.parse(text));
+    seen.clear();
+    EXPECT_TRUE(script.run("Main"));
+    std::vector<std::string> expected;
+    for (const auto& [step, text] : records) {
+      if (step <= limit) expected.push_back(text);
+    }
+    EXPECT_EQ(seen, expected);
+  }
 }
 
 TEST(VorbicScriptTest, StepLimitEndsAnEndlessLoop) {
