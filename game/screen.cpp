@@ -120,6 +120,7 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
   takeSize(w, h, bitsPerPixel);
   destroyPages();
   mbuffer = page;
+  pageBlack = true;
   // X11 gives a single full-size video bitmap, so only the visible page is
   // required; the hidden one is made where the driver has room for it.
   vbuffer[visiblePage] = create_video_bitmap(w, h);
@@ -135,6 +136,7 @@ bool Screen::setVideoMode(int w, int h, int bitsPerPixel) {
 bool Screen::setMemoryMode(int w, int h) {
   setUnseenMode(w, h);
   mbuffer = blankPage(w, h);
+  pageBlack = true;
   return mbuffer != nullptr;
 }
 
@@ -202,7 +204,9 @@ void Screen::showDarkened(int darkness) {
 BITMAP* Screen::takePageToDraw() {
   const FadeInOut mode = fadeInOut.load();
   pageLeftUndrawn = mode == Invisible || (mode != Visible && alpha.load() >= fullDarkness);
-  return pageLeftUndrawn ? nullptr : mbuffer;
+  if (pageLeftUndrawn) return nullptr;
+  pageBlack = false;
+  return mbuffer;
 }
 
 // The fade moves on whether or not there is a page to show it on.
@@ -218,7 +222,7 @@ void Screen::flip() {
 // judged to be, even should the script have begun another fade meanwhile.
 void Screen::show(FadeInOut mode) {
   if (pageLeftUndrawn && mode != Invisible) {
-    showDarkened(fullDarkness);
+    showBlack();
     return;
   }
   switch (mode) {
@@ -232,6 +236,16 @@ void Screen::show(FadeInOut mode) {
     case Invisible:
       break;
   }
+}
+
+// A page still black is shown as it is: the first frame after the window
+// opens needs no clearing, nor one after a fade-out's last.
+void Screen::showBlack() {
+  if (pageBlack)
+    copyToVisiblePage();
+  else
+    showDarkened(fullDarkness);
+  pageBlack = true;
 }
 
 void Screen::advanceFade(FadeInOut mode) {

@@ -49,8 +49,12 @@ class Screen {
   // frame is then drawn at once instead of up to a tick later.
   bool waitUntil(std::chrono::steady_clock::time_point tick);
 
-  // Null in the unseen mode: there is nothing to draw on.
-  BITMAP* getBufferPage() { return mbuffer; }
+  // Null in the unseen mode: there is nothing to draw on. Whoever takes it
+  // may draw on it.
+  BITMAP* getBufferPage() {
+    pageBlack = false;
+    return mbuffer;
+  }
   // The page to compose the coming frame on, or null when nothing composed
   // would reach the window: while it shows nothing, and at a fade's full
   // darkness, which is black whatever lies under it (the first frame of every
@@ -76,6 +80,7 @@ class Screen {
   void show(FadeInOut mode);
   void advanceFade(FadeInOut mode);
   void showDarkened(int darkness);
+  void showBlack();
   void copyToVisiblePage();
   void beginFade(FadeInOut mode, int startAlpha);
 
@@ -89,6 +94,7 @@ class Screen {
   std::atomic<int> alpha{0};
   bool showedNothing = true;  // whether the last flip did; the main loop's alone
   bool pageLeftUndrawn = false;  // by the frame takePageToDraw began
+  bool pageBlack = false;        // the memory page, as made or as last shown undrawn
   std::mutex fadeMutex;
   std::condition_variable fadeBegun;
   int rate = 5;

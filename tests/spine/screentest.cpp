@@ -132,3 +132,18 @@ TEST_F(ScreenTest, AFrameShownBlackIsNotDrawnAndShowsNoOlderOne) {
   showWhiteFrame();
   EXPECT_NE(screen.takePageToDraw(), nullptr);
 }
+
+// The page a frame was drawn on is cleared for the next frame shown black; only
+// a page still black from its making or the last such frame is shown as it is.
+TEST_F(ScreenTest, AFrameShownBlackAfterADrawnOneShowsNothingOfIt) {
+  screen.fadeIn();
+  for (int frame = 0; frame < 53; ++frame) {
+    if (BITMAP* page = screen.takePageToDraw()) clear_to_color(page, makecol(255, 255, 255));
+    screen.flip();
+  }
+  ASSERT_EQ(pixelAt(screen.getCurrentPage(), 400, 300), white);
+  screen.fadeIn();
+  EXPECT_EQ(screen.takePageToDraw(), nullptr);
+  screen.flip();
+  EXPECT_EQ(pixelAt(screen.getCurrentPage(), 400, 300), black);
+}
