@@ -17,6 +17,7 @@
 #include "pistol.h"
 #include "player.h"
 #include "presentbox.h"
+#include "reporter.h"
 #include "robot.h"
 #include "scriptbuiltins.h"
 #include "scriptsystem.h"
@@ -125,8 +126,9 @@ bool isMapFull() {
   GameWork work;
   if (game->getPlayers().size() < mostFighters) return false;
   if (!fighterLimitTold) {
-    std::printf("addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap\n",
-                mostFighters);
+    report(OutputLine,
+           "addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap",
+           mostFighters);
     countProblem();
   }
   fighterLimitTold = true;
@@ -170,7 +172,7 @@ void GameBuiltins::showObject(VorbicVariable* id, VorbicVariable&) {
   if (Object* object = objectById<Object>(*id))
     object->show();
   else
-    std::printf("Object not found %d\n", id->getInteger());
+    report(OutputLine, "Object not found %d", id->getInteger());
 }
 
 void GameBuiltins::setPlayerHealth(VorbicVariable* a, VorbicVariable&) {
@@ -352,7 +354,7 @@ void GameBuiltins::addHiddenPresent(VorbicVariable* a, VorbicVariable& result) {
   GameWork work;
   auto* box = new PresentBox(game->getWorld());
   box->setWidth(width).setHeight(height);
-  std::printf("add hidden present %d, %d, %d, %d\n", x, y, width, height);
+  report(OutputLine, "add hidden present %d, %d, %d, %d", x, y, width, height);
   result.setInteger(placePresent(box, x, y));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "reporter.h"
 #include "shellcommand.h"
 
 namespace Zendrik {
@@ -31,7 +32,7 @@ void isNull(ScriptStack& stack, VorbicVariable& result, int count) {
 void command(VorbicVariable* line, VorbicVariable&) {
   std::fflush(stdout);
   // Running the command is the point; its exit status is not used.
-  if (!ShellCommand::run(line->getString())) std::printf("system: no shell could be started\n");
+  if (!ShellCommand::run(line->getString())) report(OutputLine, "system: no shell could be started");
 }
 
 }  // namespace Zendrik

@@ -10,7 +10,9 @@
 // A program picks its hosts with `Hosts`, a struct with one static member per
 // built-in, named as the row names it: each row pairs its script name with
 // its host by name, never by its place in a list, and binds the number of
-// arguments it reads to the host that reads them.
+// arguments it reads to the host that reads them. A new built-in is a row
+// here, a host in the game's `Hosts` and a stand-in in `SilentBuiltins`; the
+// compiler asks for each one missing.
 //
 // Also here: how a built-in reads its arguments, and the built-ins that need no
 // game, which the game and the tool share.

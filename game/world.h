@@ -3,16 +3,19 @@
 //
 // Layers. `Game` sits on top: it owns the subsystems, this context and the
 // main loop. Below it, the world's objects (fighters, bullets, grenades,
-// presents) and the subsystems that serve them (input, event dispatch, the
-// crosshair, the bar) are given this context, by reference at construction,
-// and reach through it the registry, the collision grid, the map and its
-// camera, the crosshair, the sounds and the script events; the registry is
-// given only the grid and the map. None of them includes game.h.
+// blasts, presents) are given this context by reference at construction, or
+// reach it through their owner (weapons), and reach through it the registry,
+// the collision grid, the map and its camera, the crosshair, the sounds and
+// the script events. The subsystems that serve them are wired the same way:
+// event dispatch, the sender of input events, the crosshair and the bar get
+// this context; the registry, the input poll and the speech box only the one
+// or two siblings they use. None of them includes game.h.
 //
 // Ownership. The subsystems named here belong to `Game`; the context holds
 // references to them. What it owns is the roster of fighters, which is a list
-// of references too: the registry owns the fighters themselves. The roster,
-// like everything here, is touched under the game lock.
+// of references too: the registry owns the fighters themselves. The roster
+// is touched under the game lock; whether the player has control is a flag
+// that the script thread sets and the dispatch reads.
 #ifndef ZENDRIK_WORLD_H
 #define ZENDRIK_WORLD_H
 

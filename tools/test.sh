@@ -6,7 +6,7 @@
 # ZENDRIK_SKIP_SANITIZE=1 leaves out the sanitizer build, ZENDRIK_SKIP_TSAN=1
 # the ThreadSanitizer build, ZENDRIK_SKIP_FUZZ=1 the fuzz targets.
 # ZENDRIK_SKIP_PLAYTHROUGH=1 leaves out the demo mission's play-through in the
-# window (5 minutes) from the plain build's tests; every build plays the whole
+# window (5 to 15 minutes) from the plain build's tests; every build plays the whole
 # mission without a window, on game time, in seconds.
 set -e
 source "$(dirname "$(readlink -f "$0")")/setup.sh"

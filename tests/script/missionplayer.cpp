@@ -459,6 +459,12 @@ void playASession(PlayedGame& game, std::set<int> backdrop) {
     game.wait(second / 2);
   }
   ASSERT_NE(game.output().find("restarts\n"), std::string::npos) << game.output();
+  // The session ends once the restart is over and the script waits for the
+  // hero: script work cut off by the end of the game would run on for a
+  // moment of the wall clock, and might not play back the same.
+  const std::string announced = "Encounter 2: push on past the long platform\n";
+  while (countOf(game.output(), announced) < 2 && game.now() < until && !game.hasEnded()) game.wait(second / 4);
+  ASSERT_EQ(countOf(game.output(), announced), 2u) << game.output();
   game.wait(3 * second);
 }
 

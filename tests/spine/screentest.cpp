@@ -108,14 +108,14 @@ TEST_F(ScreenTest, AFrameShownBlackIsNotDrawnAndShowsNoOlderOne) {
   struct Case {
     const char* name;
     int framesIntoTheFadeIn;      // -1: no fade begun
-    void (Screen::*meanwhile)();  // begun between the page's handing out and the flip
+    bool fadeOutMeanwhile;        // begun between the page's handing out and the flip
     bool drawn;
     Rgb shown;  // with the older frame white
   };
-  const Case cases[] = {{"before any fade", -1, nullptr, false, untouched},
-                        {"at the fade-in's first frame", 0, nullptr, false, black},
-                        {"a fade-out begun meanwhile", 0, &Screen::fadeOut, false, black},
-                        {"faded in", 52, nullptr, true, white}};
+  const Case cases[] = {{"before any fade", -1, false, false, untouched},
+                        {"at the fade-in's first frame", 0, false, false, black},
+                        {"a fade-out begun meanwhile", 0, true, false, black},
+                        {"faded in", 52, false, true, white}};
   for (const Case& c : cases) {
     ASSERT_TRUE(screen.setVideoMode(800, 600, 32));
     if (c.framesIntoTheFadeIn >= 0) screen.fadeIn();
@@ -123,7 +123,7 @@ TEST_F(ScreenTest, AFrameShownBlackIsNotDrawnAndShowsNoOlderOne) {
     clear_to_color(screen.getBufferPage(), makecol(255, 255, 255));
     clear_to_color(screen.getCurrentPage(), makecol(0, 0, 255));
     EXPECT_EQ(screen.takePageToDraw() != nullptr, c.drawn) << c.name;
-    if (c.meanwhile != nullptr) (screen.*c.meanwhile)();
+    if (c.fadeOutMeanwhile) screen.fadeOut();
     screen.flip();
     EXPECT_EQ(pixelAt(screen.getCurrentPage(), 400, 300), c.shown) << c.name;
   }
