@@ -27,7 +27,7 @@ constexpr int maxNestingDepth = 100;
 constexpr int maxExpressionDepth = 1000;
 
 // Script calls active at once. The script thread runs on an 8 MB stack; a
-// script call takes about 0.5 KB of it, 2.6 KB under AddressSanitizer, so
+// script call takes about 0.35 KB of it, 2.6 KB under AddressSanitizer, so
 // 1000 calls stay well within the bound below.
 constexpr int maxCallDepth = 1000;
 
@@ -87,6 +87,24 @@ constexpr char outOfMemory[] = "Out of memory";
 // Marks in a node's `slot` before and instead of a frame slot.
 constexpr int unresolvedSlot = -2;
 constexpr int globalSlot = -1;
+
+// The functions that evaluate a call are inlined into each other, so that a
+// script call takes few native calls. AddressSanitizer gives every value of
+// the inlined functions a stack slot of its own, which would double the
+// native stack a script call takes there: under it, the compiler chooses.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORBIC_SANITIZED_STACK
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VORBIC_SANITIZED_STACK
+#endif
+#ifdef VORBIC_SANITIZED_STACK
+#define VORBIC_CALL_PATH inline
+#else
+#define VORBIC_CALL_PATH [[gnu::always_inline]] inline
+#endif
 
 // Runs a function when the scope is left, however it is left.
 template <typename Action>
@@ -1734,7 +1752,7 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
 // Inlined into the call of a script function, so that a script call takes
 // fewer native calls, which deep recursion makes costly: beyond a few dozen
 // nested native calls, the processor no longer foresees where each returns.
-[[gnu::always_inline]] inline void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
+VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
                                                             int paraCount, VorbicVariable& result, size_t keep) {
   if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
   if (func->type == VorbicExternal) {
@@ -1779,7 +1797,7 @@ void VorbicScript::recursionTooDeep(const std::string& name) {
 }
 
 // Inlined too, into the evaluation of a value and the steps that call.
-[[gnu::always_inline]] inline void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
+VORBIC_CALL_PATH void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& result) {
   // Arguments go straight onto the stack: frames are reached from their base,
   // so values above the running frame do not disturb its variables.
   const size_t base = runtimeStack.size();
@@ -1822,7 +1840,7 @@ void VorbicScript::callStatement(VorbicSyntaxNode* p) {
   }
 }
 
-[[gnu::always_inline]] inline void VorbicScript::assignValue(VorbicSyntaxNode* p) {
+VORBIC_CALL_PATH void VorbicScript::assignValue(VorbicSyntaxNode* p) {
   VorbicVariable value;
   if (p->expression->type == VorbicEval) {
     operateOn(p->expression, value);
@@ -2072,7 +2090,7 @@ VorbicVariable VorbicScript::evaluate(VorbicSyntaxNode* p) {
 
 void VorbicScript::evaluateInFull(VorbicSyntaxNode* p, VorbicVariable& out) { evaluateNode(p, out); }
 
-[[gnu::always_inline]] inline void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
+VORBIC_CALL_PATH void VorbicScript::evaluateNode(VorbicSyntaxNode* p, VorbicVariable& out) {
   switch (p->type) {
     case VorbicVar:
       copyValue(out, getRuntimeVar(p));
@@ -2100,7 +2118,7 @@ void VorbicScript::evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out) {
 
 // The body of `evaluateOperation`, inlined where the operation is outermost:
 // the calls among its operands then run in the same native function.
-[[gnu::always_inline]] inline void VorbicScript::operateOn(VorbicSyntaxNode* p, VorbicVariable& out) {
+VORBIC_CALL_PATH void VorbicScript::operateOn(VorbicSyntaxNode* p, VorbicVariable& out) {
   static const VorbicVariable missing;
   auto isLeaf = [](const VorbicSyntaxNode* n) { return !n || n->type == VorbicVar || n->type == VorbicConst; };
   auto leafValue = [&](VorbicSyntaxNode* n) -> const VorbicVariable& {

@@ -5,9 +5,14 @@
 // The program parser reads the top level (DIM, CONST, IMPORT, FUNCTION); each
 // function body goes to the statement parser, each expression to the
 // operator-precedence expression parser, which folds operations on constants.
-// The result is a syntax tree per function, run by a tree-walking interpreter
-// (`run`, `invokeFunction`). An IMPORT parses the named file completely, with a
-// token queue of its own, before the importing file goes on.
+// The result is a syntax tree per function. On its first call (`run`,
+// `invokeFunction` or a call in a script) a function's statements are compiled
+// into a flat list of steps (`compileFunction`), which `runCode` runs one
+// after another: blocks, branches, loops and exits become jumps between
+// steps, and each step runs native code of its own, chosen when it is
+// compiled. Expressions stay trees, which the steps evaluate. An IMPORT parses
+// the named file completely, with a token queue of its own, before the
+// importing file goes on.
 //
 // Ownership. The engine owns every syntax node, every function's record and
 // every declared variable in arenas that only grow; nothing is freed before
@@ -24,8 +29,10 @@
 // of the function's slots (parameters, the result variable named like the
 // function, then its locals, in order of declaration). Slots are reached from
 // the frame's base; the tables never change once a function has been parsed,
-// so each variable reference resolves its slot or global on first execution
-// and keeps it.
+// so each variable reference resolves its slot or global when its function is
+// compiled or on first execution, and keeps it. A call of a script function
+// runs its steps within the native function that evaluates the call, so that
+// deep recursion takes few native calls.
 //
 // Evaluation. A tree without calls whose leaves all hold integers is computed
 // natively; any other goes through value objects. One function makes that
@@ -34,7 +41,16 @@
 // constant folding while parsing uses the same evaluation. On the native way
 // each operation node runs code of its own, chosen once its operands'
 // variables are found, by its operator and by where each operand is (a frame
-// slot, a global or constant, or another operation).
+// slot, a global or constant, or another operation). An assignment or a test
+// whose expression is one such operation has the choice made for its step:
+// the step reads the operands and writes the variable where compiling found
+// them, and divides by a constant by multiplying; meeting anything but
+// integers, it evaluates the expression in full, as any statement does.
+//
+// Stopping. Every statement, every body of a branch and every pass of a loop
+// asks first whether the script must stop (`requestStop`, the step limit),
+// whichever step runs it; a stop leaves each running function as EXIT
+// FUNCTION does, so the call chain unwinds.
 //
 // Errors. Syntax errors are `VorbicSyntaxException`s raised through one
 // function and caught only by the program parser; run-time errors are
