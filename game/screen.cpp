@@ -182,10 +182,15 @@ bool Screen::waitUntil(std::chrono::steady_clock::time_point tick) {
   return fadeBegun.wait_until(hold, tick, [this] { return fadeInOut.load() != Invisible; });
 }
 
+// The library's X thread sends the window's image to the server while it holds
+// the library's lock; acquiring the page takes that lock, so a copy never
+// writes the image while it is being sent.
 void Screen::copyToVisiblePage() {
   BITMAP* page = getCurrentPage();
   if (mbuffer == nullptr || page == nullptr) return;
+  acquire_bitmap(page);
   blit(mbuffer, page, 0, 0, 0, 0, mbuffer->w, mbuffer->h);
+  release_bitmap(page);
 }
 
 // A 32-bit page is darkened in place; a page of another depth gets the black
