@@ -259,6 +259,7 @@ Object* createPiece(const PieceRecord& record, BitmapCache& pictures) {
 bool Game::loadMap(const char* file) {
   const MapFile map = readMapFileAt(file);
   BitmapCache pictures;
+  prepareMap(map, pictures, blockSystem);
   return applyMap(map, pictures);
 }
 

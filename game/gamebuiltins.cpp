@@ -81,8 +81,6 @@ bool isWeaponCode(int code) { return code >= EquipNone && code <= EquipGrenade; 
 // pairs: put down at one spot, a thousand take at most 8 ms of a frame's 16.7,
 // two thousand 27 ms and four thousand 100 ms (the battle bench's crowd).
 constexpr size_t mostFighters = 1000;
-// The refusal is told once a map, not once a call of a loop.
-bool fighterLimitTold = false;
 
 template <typename Kind>
 Kind* objectById(const VorbicVariable& id) {
@@ -114,7 +112,7 @@ void GameBuiltins::loadMap(VorbicVariable* file, VorbicVariable&) {
   BitmapCache pictures;
   prepareMap(map, pictures, game->getBlockSystem());
   GameWork work;
-  if (game->applyMap(map, pictures)) fighterLimitTold = false;
+  game->applyMap(map, pictures);
 }
 
 // ---------------------------------------------------------------- fighters
@@ -125,13 +123,12 @@ namespace {
 bool isMapFull() {
   GameWork work;
   if (game->getPlayers().size() < mostFighters) return false;
-  if (!fighterLimitTold) {
+  if (game->getWorld().firstToldFull()) {
     report(OutputLine,
            "addPlayer: this map holds %zu fighters, the most a map may; no more are made until the next loadMap",
            mostFighters);
     countProblem();
   }
-  fighterLimitTold = true;
   return true;
 }
 

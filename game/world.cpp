@@ -33,6 +33,7 @@ void World::addPlayer(Player* p) {
 void World::forgetPlayers() {
   players.clear();
   mainPlayer = nullptr;
+  fullTold = false;
 }
 
 void World::creditKill(const Player& killer, bool headshot) {

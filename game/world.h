@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zendrik {
@@ -71,6 +72,9 @@ class World {
   void addPlayer(Player* p);
   // Forgets every fighter and the main player, for a new map.
   void forgetPlayers();
+  // True the first time it is asked after the roster was last emptied: a full
+  // map's refusal is told once a map, not once a call of a script's loop.
+  bool firstToldFull() { return !std::exchange(fullTold, true); }
   // Counts a kill made by `killer` in the tally when it is the main player.
   void creditKill(const Player& killer, bool headshot);
   KillTally getKillTally() const { return killTally; }
@@ -90,6 +94,7 @@ class World {
   ScriptSystem& scripts;
   std::vector<Player*> players;
   Player* mainPlayer = nullptr;
+  bool fullTold = false;
   KillTally killTally;
   // Keyboard and mouse drive the main player from its creation, so that a level
   // whose script never hands control over is still playable.

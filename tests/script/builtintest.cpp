@@ -195,6 +195,23 @@ TEST_F(BuiltinTest, TheResultCountsTheMainPlayersKillsThroughNewHeroesAndMaps) {
   Zendrik::GameClock::run();
 }
 
+// A full map refuses each further fighter but says so once, until a map is
+// loaded again; a map that cannot be read leaves the world, and so the
+// silence, as they were.
+TEST_F(BuiltinTest, AFullMapSaysSoOnceAMap) {
+  const std::string script =
+      "FUNCTION Fill(N)\nDIM i\nFOR i = 1 TO N\naddPlayer 1, 12, \"raider\", \"Raider\", 600, 300\nNEXT\n"
+      "END FUNCTION\n"
+      "FUNCTION Main()\nloadMap \"map/range.map\"\nFill 1003\nloadMap \"map/no-such.map\"\nFill 2\n"
+      "loadMap \"map/range.map\"\nFill 1001\nEND FUNCTION\n";
+  ASSERT_TRUE(load(script));
+  const std::string printed = run();
+  const std::string told = "addPlayer: this map holds 1000 fighters";
+  size_t times = 0;
+  for (size_t at = printed.find(told); at != std::string::npos; at = printed.find(told, at + 1)) ++times;
+  EXPECT_EQ(times, 2u) << printed;
+}
+
 namespace {
 // A built-in with a fixed parameter list called with one argument too few:
 // `below` is what its missing first argument would read if it looked under
