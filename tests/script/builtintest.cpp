@@ -206,10 +206,7 @@ TEST_F(BuiltinTest, AFullMapSaysSoOnceAMap) {
       "loadMap \"map/range.map\"\nFill 1001\nEND FUNCTION\n";
   ASSERT_TRUE(load(script));
   const std::string printed = run();
-  const std::string told = "addPlayer: this map holds 1000 fighters";
-  size_t times = 0;
-  for (size_t at = printed.find(told); at != std::string::npos; at = printed.find(told, at + 1)) ++times;
-  EXPECT_EQ(times, 2u) << printed;
+  EXPECT_EQ(countOf(printed, "addPlayer: this map holds 1000 fighters"), 2u) << printed;
 }
 
 namespace {

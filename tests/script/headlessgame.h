@@ -43,7 +43,6 @@ class HeadlessGame final : public PlayedGame {
   Zendrik::Game game{Zendrik::Game::WithoutDisplay{}};
   Zendrik::TimedInput input;
   std::optional<int> exitStatus;
-  Picture lastSeen{nullptr, destroy_bitmap};
 };
 
 }  // namespace ZendrikTest

@@ -24,11 +24,6 @@ constexpr int barBottom = 96;
 constexpr Rgb raiderShirt{178, 40, 36};
 constexpr Rgb heroShirt{92, 110, 52};
 
-bool hasColour(BITMAP* shot, int x, int y, Rgb colour) {
-  int pixel = getpixel(shot, x, y);
-  return getr(pixel) == colour.r && getg(pixel) == colour.g && getb(pixel) == colour.b;
-}
-
 // Where a colour lies on the screen: the boxes around its pixels, grouped
 // where they are close together, so that a raider standing below a body
 // lying on a platform is a patch of his own.
@@ -44,7 +39,7 @@ std::vector<Patch> findPatches(BITMAP* shot, Rgb colour) {
   std::vector<Patch> cells(columns * rows, Patch{0, -1, 0, -1});
   for (int y = barBottom; y < screenHeight; ++y)
     for (int x = 0; x < screenWidth; ++x) {
-      if (!hasColour(shot, x, y, colour)) continue;
+      if (!(pixelAt(shot, x, y) == colour)) continue;
       Patch& box = cells[(y / cell) * columns + x / cell];
       if (box.right < box.left) box = {x, x, y, y};
       box = {std::min(box.left, x), std::max(box.right, x), std::min(box.top, y), std::max(box.bottom, y)};
@@ -166,7 +161,7 @@ const std::vector<std::vector<bool>>& glyphs() {
 char characterAt(BITMAP* shot, int left) {
   std::vector<bool> seen;
   for (int y = 0; y < glyphSize; ++y)
-    for (int x = 0; x < glyphSize; ++x) seen.push_back(hasColour(shot, left + x, y, {255, 255, 255}));
+    for (int x = 0; x < glyphSize; ++x) seen.push_back(pixelAt(shot, left + x, y) == Rgb{255, 255, 255});
   for (size_t i = 0; i < statusAlphabet.size(); ++i)
     if (glyphs()[i] == seen) return statusAlphabet[i];
   return '?';
@@ -196,21 +191,6 @@ std::set<int> fightBackdrop(const std::string& content) {
 }
 
 
-bool printedInOrder(const std::string& output, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& part : parts) {
-    at = output.find(part, at);
-    if (at == std::string::npos) return false;
-    at += part.size();
-  }
-  return true;
-}
-
-size_t countOf(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 void expectNoScriptFaults(const std::string& output) {
   for (const char* fault : {"Script error", "Runtime error", "Function not found", "Object not found"})
@@ -245,8 +225,9 @@ void MissionPlayer::noticeOutput() {
   if (output.size() == outputSeen) return;
   outputSeen = output.size();
   lastProgress = game.now();
-  if (countOf(output, "restarts\n") == restarts) return;
-  restarts = countOf(output, "restarts\n");
+  const size_t seen = countOf(output, "restarts\n");
+  if (seen == restarts) return;
+  restarts = seen;
   std::printf("%4lld s  restart %zu\n", game.now() / framesPerSecond, restarts);
   std::fflush(stdout);
   if (afterRestart) afterRestart(restarts);
@@ -377,6 +358,16 @@ void MissionPlayer::fireAt(int x, int y) {
   game.wait(settleTime);
 }
 
+namespace {
+// The practice the sergeant asks for: a shot at the sky and a reload.
+void practiseAimFireAndReload(PlayedGame& game) {
+  game.moveMouse(600, 200);
+  game.click();
+  game.tapKey("r");
+  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
+}
+}  // namespace
+
 void playOpening(PlayedGame& game) {
   ASSERT_TRUE(game.waitForOutput("Title card\n", missionBound)) << game.output();
   // Faded in, and past the speech box's first half second, which a click cannot close.
@@ -390,10 +381,7 @@ void playOpening(PlayedGame& game) {
   game.wait(framesIn(std::chrono::seconds(3)));
   game.takePicture("demo-intro.png");
   ASSERT_TRUE(game.waitForOutput("Practice: aim, fire and reload\n", missionBound)) << game.output();
-  game.moveMouse(600, 200);
-  game.click();
-  game.tapKey("r");
-  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
+  ASSERT_NO_FATAL_FAILURE(practiseAimFireAndReload(game));
 }
 
 void playToTheEnd(PlayedGame& game, MissionPlayer& player) {
@@ -429,10 +417,7 @@ void playASession(PlayedGame& game, std::set<int> backdrop) {
     game.click();
   }
   ASSERT_TRUE(game.waitForOutput("Practice: aim, fire and reload\n", missionBound)) << game.output();
-  game.moveMouse(600, 200);
-  game.click();
-  game.tapKey("r");
-  ASSERT_TRUE(game.waitForOutput("Encounter 1: walk east past the crates\n", missionBound)) << game.output();
+  ASSERT_NO_FATAL_FAILURE(practiseAimFireAndReload(game));
   MissionPlayer player(game, std::move(backdrop));
   player.fightWith("2");
   ASSERT_TRUE(player.playUntil("Encounter 1 won\n", missionBound)) << game.output();
@@ -468,25 +453,27 @@ void playASession(PlayedGame& game, std::set<int> backdrop) {
   game.wait(3 * second);
 }
 
+namespace {
+const std::vector<std::string> openingLines{"Mission: Outpost Zendrik\n", "Title card\n",
+                                            "The mission begins\n",      "Cut-scene\n",
+                                            "Control handed back\n",     "Practice: aim, fire and reload\n",
+                                            "Encounter 1: walk east past the crates\n"};
+}  // namespace
+
 void expectTheOpening(const std::string& output) {
-  EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Title card\n", "The mission begins\n",
-                                      "Cut-scene\n", "Control handed back\n", "Practice: aim, fire and reload\n",
-                                      "Encounter 1: walk east past the crates\n"}))
-      << output;
+  EXPECT_TRUE(printedInOrder(output, openingLines)) << output;
   expectNoScriptFaults(output);
 }
 
 void expectTheWholeMission(const std::string& output) {
-  EXPECT_TRUE(printedInOrder(output, {"Mission: Outpost Zendrik\n", "Title card\n", "The mission begins\n",
-                                      "Cut-scene\n", "Control handed back\n",
-                                      "Practice: aim, fire and reload\n", "Encounter 1: walk east past the crates\n",
-                                      "Encounter 1 begins\n", "Encounter 1 won\n", "Practice: switch weapons\n",
-                                      "Encounter 2: push on past the long platform\n", "Encounter 2 begins\n",
-                                      "Encounter 2 won\n", "Encounter 3: into the yard\n", "The sentry is down\n",
-                                      "Picked up grenades\n", "On the ledge\n", "Encounter 3 begins\n",
-                                      "The captain attacks\n", "Reinforcements\n", "Encounter 3 won\n",
-                                      "Mission accomplished\n", "Result: "}))
-      << output;
+  std::vector<std::string> lines = openingLines;
+  lines.insert(lines.end(), {"Encounter 1 begins\n", "Encounter 1 won\n", "Practice: switch weapons\n",
+                             "Encounter 2: push on past the long platform\n", "Encounter 2 begins\n",
+                             "Encounter 2 won\n", "Encounter 3: into the yard\n", "The sentry is down\n",
+                             "Picked up grenades\n", "On the ledge\n", "Encounter 3 begins\n",
+                             "The captain attacks\n", "Reinforcements\n", "Encounter 3 won\n",
+                             "Mission accomplished\n", "Result: "});
+  EXPECT_TRUE(printedInOrder(output, lines)) << output;
   // The first encounter's supplies: picked up at once, or dropped again as
   // the second begins.
   for (const char* supply : {"Picked up the medical kit\n", "Picked up ammunition\n"})

@@ -101,8 +101,6 @@ void expectTheOpening(const std::string& output);
 void expectTheWholeMission(const std::string& output);
 void expectNoScriptFaults(const std::string& output);
 
-size_t countOf(const std::string& text, const std::string& part);
-
 }  // namespace ZendrikTest
 
 #endif

@@ -272,17 +272,6 @@ TEST(ScriptShutdown, CommandsOfSystemEndWithTheGame) {
   }
 }
 
-namespace {
-bool printedInOrder(const std::string& output, const std::vector<std::string>& parts) {
-  size_t at = 0;
-  for (const std::string& part : parts) {
-    at = output.find(part, at);
-    if (at == std::string::npos) return false;
-  }
-  return true;
-}
-}  // namespace
-
 TEST(ScriptEvents, APresentTouchedWithTheKeyboardReachesOnPresentAfterMainHasReturned) {
   Level level(withHero + mainWith("PlaceHero\nbox = addPresent(\"medkit\", 160, 495)\n"
                                   "print \"box \", box, \" \", 160, \" \", 495, \"\\n\"\ndelay 2500\n"

@@ -8,14 +8,6 @@
 
 using namespace ZendrikTest;
 
-namespace {
-int countOf(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-}  // namespace
-
 // The game's own script system, started once in this process.
 TEST(ScriptThread, ServesEventsInOrderAndFailedHandlersLeaveTheStackAsItWas) {
   ScopedContentDir content;
@@ -44,7 +36,7 @@ TEST(ScriptThread, ServesEventsInOrderAndFailedHandlersLeaveTheStackAsItWas) {
   ASSERT_TRUE(started) << printed;
   EXPECT_EQ(printed.find("Script thread running \nmain\nkill 1 10 -1\n"), 0u) << printed;
   EXPECT_NE(printed.find("kill 5 50 -5\n"), std::string::npos) << printed;
-  EXPECT_EQ(countOf(printed, "ONE(6): Too many parameters : ONE\n"), 5) << printed;
+  EXPECT_EQ(countOf(printed, "ONE(6): Too many parameters : ONE\n"), 5u) << printed;
   EXPECT_TRUE(scripts.getScript().getRuntimeStack().empty());
   EXPECT_TRUE(game.isRunning());
 }

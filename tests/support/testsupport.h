@@ -78,6 +78,11 @@ std::string readTextFile(const std::string& path);
 // Copies the demo's generated content (images, sounds, scripts) into `target`.
 void copyDemoContent(const std::string& target);
 
+// Whether `parts` stand in `output` one after another, in that order.
+bool printedInOrder(const std::string& output, const std::vector<std::string>& parts);
+// How often `part` stands in `text`, overlapping ones included.
+size_t countOf(const std::string& text, const std::string& part);
+
 // The pixel at (x, y) as red, green and blue, for comparisons that do not
 // depend on the colour depth or channel order.
 struct Rgb {
