@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 #include <mutex>
 #include <utility>
 
+#include "bitmapcache.h"
 #include "bmpfile.h"
 #include "librarytext.h"
 #include "lock.h"
@@ -49,9 +49,8 @@ std::shared_ptr<BITMAP> sharedSheet(const std::string& file) {
   // Names stay only while their sheet is shown, however many files are tried.
   for (auto entry = inUse.begin(); entry != inUse.end();)
     entry = entry->second.expired() ? inUse.erase(entry) : std::next(entry);
-  BITMAP* picture = loadPicture(file);
-  if (picture == nullptr) return nullptr;
-  sheet.reset(picture, destroy_bitmap);
+  sheet = sharePicture(loadPicture(file));
+  if (sheet == nullptr) return nullptr;
   inUse[name] = sheet;
   return sheet;
 }

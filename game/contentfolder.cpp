@@ -1,6 +1,5 @@
 #include "contentfolder.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <system_error>

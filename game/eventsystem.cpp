@@ -1,6 +1,5 @@
 #include "eventsystem.h"
 
-#include <cstdio>
 
 #include "aimsystem.h"
 #include "dialog.h"

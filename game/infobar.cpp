@@ -49,8 +49,8 @@ void InfoBar::initialize() {
   bloodValue = defendValue = equipment = bulletCount = 0;
   BitmapCache pictures = std::exchange(ahead, BitmapCache());
   pictures.decodeBeside(pictureFiles());
-  for (const PictureSlot& slot : pictureSlots()) *slot.picture = pictures.load(slot.file);
   for (const PictureSlot& slot : pictureSlots()) {
+    *slot.picture = pictures.load(slot.file);
     if (*slot.picture == nullptr) {
       report(MessageBox, "Missing gui picture files.");
       // The sounds may still be read beside the start: the exit must not

@@ -1,6 +1,5 @@
 #include "scriptsystem.h"
 
-#include <cstdio>
 
 #include "gamebuiltins.h"
 #include "gameclock.h"

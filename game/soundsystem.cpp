@@ -3,7 +3,6 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "lock.h"
 #include "reporter.h"
