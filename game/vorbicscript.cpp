@@ -2265,6 +2265,12 @@ VorbicNativeOperation VorbicScript::nativeOperationAt(int leftPlace, int rightPl
   return byPlaces[leftPlace][rightPlace];
 }
 
+// The operations with code of their own for integer operands, in the
+// operation nodes and in the steps alike.
+#define VORBIC_INTEGER_OPERATIONS(X)                                                                        \
+  X(TokenAdd) X(TokenSub) X(TokenMul) X(TokenDiv) X(TokenMOD) X(TokenEqual) X(TokenNotEqual) X(TokenLess) \
+  X(TokenLessOrEqual) X(TokenLarger) X(TokenLargerOrEqual) X(TokenNOT) X(TokenAND) X(TokenOR) X(TokenXOR)
+
 // The first native runs of an operation: variables are found on their first
 // use, so the operation runs in general until both of its operands are
 // known, and then chooses its code for good.
@@ -2277,21 +2283,7 @@ bool VorbicScript::chooseNativeOperation(VorbicScript& script, VorbicSyntaxNode*
   case code:                                          \
     p->native = nativeOperationAt<code>(left, right); \
     break;
-    VORBIC_NATIVE(TokenAdd)
-    VORBIC_NATIVE(TokenSub)
-    VORBIC_NATIVE(TokenMul)
-    VORBIC_NATIVE(TokenDiv)
-    VORBIC_NATIVE(TokenMOD)
-    VORBIC_NATIVE(TokenEqual)
-    VORBIC_NATIVE(TokenNotEqual)
-    VORBIC_NATIVE(TokenLess)
-    VORBIC_NATIVE(TokenLessOrEqual)
-    VORBIC_NATIVE(TokenLarger)
-    VORBIC_NATIVE(TokenLargerOrEqual)
-    VORBIC_NATIVE(TokenNOT)
-    VORBIC_NATIVE(TokenAND)
-    VORBIC_NATIVE(TokenOR)
-    VORBIC_NATIVE(TokenXOR)
+    VORBIC_INTEGER_OPERATIONS(VORBIC_NATIVE)
 #undef VORBIC_NATIVE
     default:
       p->native = &generalNativeOperation;
@@ -2752,21 +2744,7 @@ VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, i
 #define VORBIC_ASSIGN(code) \
   case code:                \
     return assignOperationAt<code>(leftPlace, rightPlace, toPlace);
-    VORBIC_ASSIGN(TokenAdd)
-    VORBIC_ASSIGN(TokenSub)
-    VORBIC_ASSIGN(TokenMul)
-    VORBIC_ASSIGN(TokenDiv)
-    VORBIC_ASSIGN(TokenMOD)
-    VORBIC_ASSIGN(TokenEqual)
-    VORBIC_ASSIGN(TokenNotEqual)
-    VORBIC_ASSIGN(TokenLess)
-    VORBIC_ASSIGN(TokenLessOrEqual)
-    VORBIC_ASSIGN(TokenLarger)
-    VORBIC_ASSIGN(TokenLargerOrEqual)
-    VORBIC_ASSIGN(TokenNOT)
-    VORBIC_ASSIGN(TokenAND)
-    VORBIC_ASSIGN(TokenOR)
-    VORBIC_ASSIGN(TokenXOR)
+    VORBIC_INTEGER_OPERATIONS(VORBIC_ASSIGN)
 #undef VORBIC_ASSIGN
     default:
       return nullptr;
@@ -2812,18 +2790,23 @@ const VorbicStep* VorbicScript::stepCall(VorbicScript& script, const VorbicStep*
 }
 
 namespace {
-constexpr bool checksBeforeTest(int form) { return form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm; }
+// A test of whether a branch or loop is entered at all, rather than of whether
+// a loop goes round again: it asks whether to stop before testing, and jumps
+// past the block when the block is not entered.
+constexpr bool testsEntry(int form) {
+  return form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm;
+}
 }  // namespace
 
 template <int form>
 const VorbicStep* VorbicScript::stepTest(VorbicScript& script, const VorbicStep* step) {
-  if (checksBeforeTest(form) && script.shouldStop()) return nullptr;
+  if (testsEntry(form) && script.shouldStop()) return nullptr;
   return afterTest<form>(script, step, script.isTrue(step->node->expression));
 }
 
 template <int operation, int leftPlace, int rightPlace, int form>
 const VorbicStep* VorbicScript::stepCompare(VorbicScript& script, const VorbicStep* step) {
-  if (checksBeforeTest(form) && script.shouldStop()) return nullptr;
+  if (testsEntry(form) && script.shouldStop()) return nullptr;
   int l;
   int r;
   bool holds;
@@ -2879,9 +2862,7 @@ template <int form>
   if (enters || form == BranchElseForm) {
     if (script.shouldStop()) return nullptr;
   }
-  const bool atJump = form == BranchForm || form == BranchElseForm || form == LoopEnterForm || form == UntilEnterForm
-                          ? !enters
-                          : enters;
+  const bool atJump = testsEntry(form) ? !enters : enters;
   return atJump ? step->jump : step->next;
 }
 
