@@ -361,6 +361,7 @@ VorbicScript::VorbicScript()
       queuedTokens(0),
       parseNesting(0),
       frameBase(0),
+      frame(nullptr),
       callDepth(0),
       stackBase(nullptr),
       stopRequested(false),
@@ -1771,9 +1772,11 @@ VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std
   ScopeExit leave([&] {
     runtimeStack.resize(keep);
     frameBase = callerBase;
+    locateFrame();
     --callDepth;
   });
   for (int slot = paraCount; slot < variableCount; ++slot) runtimeStack.emplace_back();
+  locateFrame();
   std::vector<VorbicStep>& code = func->record->code;
   if (code.empty()) compileFunction(func);
   runCode(code.data());
@@ -1784,7 +1787,13 @@ void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVaria
   result.type = TypeNone;
   func->record->host(runtimeStack, result, paraCount);
   runtimeStack.resize(keep);  // the frames below the arguments stay where they are
+  locateFrame();              // a host may have grown the stack, and so moved it
 }
+
+// The steps reach the running frame's slots through `frame`: after anything
+// that changes `frameBase` or may move the stack, and before the next step
+// runs, it is found again here.
+inline void VorbicScript::locateFrame() { frame = runtimeStack.data() + frameBase; }
 
 void VorbicScript::checkRecursion(const std::string& name) {
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
@@ -2645,7 +2654,7 @@ template <int operation>
 template <int place>
 [[gnu::always_inline]] inline bool VorbicScript::stepOperand(const VorbicStepOperand& operand, int& out) {
   if constexpr (place == FrameOperand) {
-    const VorbicVariable& leaf = runtimeStack[frameBase + operand.slot];
+    const VorbicVariable& leaf = frame[operand.slot];
     out = leaf.integerValue;
     return leaf.type == TypeInteger;
   } else if constexpr (place == StoredOperand || place == DivisorOperand) {
@@ -2659,7 +2668,7 @@ template <int place>
 template <int place>
 [[gnu::always_inline]] inline VorbicVariable& VorbicScript::stepTarget(const VorbicStepOperand& operand) {
   if constexpr (place == FrameOperand) {
-    return runtimeStack[frameBase + operand.slot];
+    return frame[operand.slot];
   } else {
     return *operand.value;
   }

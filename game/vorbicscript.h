@@ -598,6 +598,7 @@ class VorbicScript {
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   bool shouldStop();
+  void locateFrame();
   void checkRecursion(const std::string& name);
   [[noreturn]] static void recursionTooDeep(const std::string& name);
 
@@ -658,6 +659,7 @@ class VorbicScript {
   size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;
+  VorbicVariable* frame;  // the slot at `frameBase`, see `locateFrame`
   int callDepth;
   const char* stackBase;
   std::atomic<bool> stopRequested;
