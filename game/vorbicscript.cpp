@@ -2229,8 +2229,17 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // in place (a global or a constant), or another operation, since a tree
 // without calls has no other nodes.
 namespace {
-// A step's operand may also be a constant divisor, see `divideByConstant`.
-enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, DivisorOperand, UnresolvedOperand };
+// A step's operand may also be a constant divisor, or a frame slot's quotient
+// or remainder by one, see `divideByConstant`.
+enum OperandPlace {
+  FrameOperand,
+  StoredOperand,
+  OtherOperand,
+  DivisorOperand,
+  QuotientOperand,
+  RemainderOperand,
+  UnresolvedOperand
+};
 
 OperandPlace placeOf(const VorbicSyntaxNode* operand) {
   if (operand->slot >= 0) return FrameOperand;
@@ -2371,6 +2380,9 @@ bool VorbicScript::findVariable(VorbicSyntaxNode* p) {
 
 namespace {
 
+// Where the steps find a frame slot, see `frameSlot`.
+int32_t frameOffset(int slot) { return slot * static_cast<int32_t>(sizeof(VorbicVariable)); }
+
 // What a step that tests a condition does before and after the test.
 enum TestForm { BranchForm, BranchElseForm, LoopEnterForm, LoopAgainForm, UntilEnterForm, UntilAgainForm };
 
@@ -2473,9 +2485,12 @@ void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
   if (expression->operation == TokenDiv || expression->operation == TokenMOD) {
     rightPlace = step.right.place = divisorPlace(expression->right, step.right);
   }
+  if (rightPlace == OtherOperand && hasDividedCode(expression->operation)) {
+    rightPlace = step.right.place = dividedPlace(expression->right, step.right);
+  }
   const int toPlace = p->slot >= 0 ? FrameOperand : StoredOperand;
   step.to.place = toPlace;
-  step.to.slot = p->slot;
+  step.to.offset = frameOffset(p->slot);
   step.to.value = p->value;
   if (VorbicStepCode run = assignOperationCode(expression->operation, leftPlace, rightPlace, toPlace)) step.run = run;
 }
@@ -2547,10 +2562,10 @@ void VorbicScript::fuseCount(VorbicStep& increment, const VorbicStep& test) {
   if (increment.run == &stepAssign || increment.run == &stepAssignValue) return;  // no operands in place
   if (test.run == &stepTest<LoopAgainForm> || increment.node->expression->operation != TokenAdd) return;
   const auto same = [](const VorbicStepOperand& a, const VorbicStepOperand& b) {
-    return a.place == b.place && a.slot == b.slot && a.value == b.value;
+    return a.place == b.place && a.offset == b.offset && a.value == b.value;
   };
   const VorbicStepOperand& counter = increment.to;
-  if (!same(increment.left, counter) || !same(test.left, counter) || increment.right.place == OtherOperand) return;
+  if (!same(increment.left, counter) || !same(test.left, counter) || increment.right.place > StoredOperand) return;
   const int operation = test.node->expression->operation;
   if (operation == TokenLessOrEqual) {
     increment.run = countingLoopCode<TokenLessOrEqual>(counter.place, increment.right.place, test.right.place);
@@ -2612,6 +2627,19 @@ int VorbicScript::divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& ope
   return DivisorOperand;
 }
 
+// A frame slot divided by a constant divisor, `I MOD 7`, as the right operand
+// of an arithmetic step: the step divides it itself, without the node's call.
+int VorbicScript::dividedPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) {
+  if (p->type != VorbicEval || (p->operation != TokenMOD && p->operation != TokenDiv)) return OtherOperand;
+  VorbicStepOperand dividend;
+  if (operandPlace(p->left, dividend) != FrameOperand || divisorPlace(p->right, operand) != DivisorOperand) {
+    return OtherOperand;
+  }
+  operand.offset = dividend.offset;
+  operand.value = p->right->value;
+  return p->operation == TokenMOD ? RemainderOperand : QuotientOperand;
+}
+
 // Resolves a variable now, as its first use would: the tables no longer change.
 int VorbicScript::operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) {
   switch (p->type) {
@@ -2620,7 +2648,7 @@ int VorbicScript::operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) 
       return StoredOperand;
     case VorbicVar:
       if (!findVariable(p)) return UnresolvedOperand;
-      operand.slot = p->slot;
+      operand.offset = frameOffset(p->slot);
       operand.value = p->value;
       return p->slot >= 0 ? FrameOperand : StoredOperand;
     case VorbicEval:
@@ -2651,15 +2679,25 @@ template <int operation>
 
 }  // namespace
 
+// An offset in bytes saves scaling the slot in every step that reads the frame.
+[[gnu::always_inline]] inline VorbicVariable& VorbicScript::frameSlot(const VorbicStepOperand& operand) {
+  return *reinterpret_cast<VorbicVariable*>(reinterpret_cast<char*>(frame) + operand.offset);
+}
+
 template <int place>
 [[gnu::always_inline]] inline bool VorbicScript::stepOperand(const VorbicStepOperand& operand, int& out) {
   if constexpr (place == FrameOperand) {
-    const VorbicVariable& leaf = frame[operand.slot];
+    const VorbicVariable& leaf = frameSlot(operand);
     out = leaf.integerValue;
     return leaf.type == TypeInteger;
   } else if constexpr (place == StoredOperand || place == DivisorOperand) {
     out = operand.value->integerValue;
     return operand.value->type == TypeInteger;
+  } else if constexpr (place == QuotientOperand || place == RemainderOperand) {
+    const VorbicVariable& dividend = frameSlot(operand);
+    const int divisor = operand.value->integerValue;
+    out = divideByConstant<place == QuotientOperand ? TokenDiv : TokenMOD>(dividend.integerValue, divisor, operand);
+    return dividend.type == TypeInteger;
   } else {
     return operand.node->native(*this, operand.node, out);
   }
@@ -2668,7 +2706,7 @@ template <int place>
 template <int place>
 [[gnu::always_inline]] inline VorbicVariable& VorbicScript::stepTarget(const VorbicStepOperand& operand) {
   if constexpr (place == FrameOperand) {
-    return frame[operand.slot];
+    return frameSlot(operand);
   } else {
     return *operand.value;
   }
@@ -2743,8 +2781,37 @@ VorbicStepCode VorbicScript::divisorAssignAt(int leftPlace, int toPlace) {
   return byPlaces[toPlace][leftPlace];
 }
 
+template <int operation>
+VorbicStepCode VorbicScript::dividedAssignAt(int leftPlace, int rightPlace, int toPlace) {
+#define VORBIC_DIVIDED(to)                                                                 \
+  {{&stepAssignOperation<operation, FrameOperand, QuotientOperand, to>,                    \
+    &stepAssignOperation<operation, FrameOperand, RemainderOperand, to>},                  \
+   {&stepAssignOperation<operation, StoredOperand, QuotientOperand, to>,                   \
+    &stepAssignOperation<operation, StoredOperand, RemainderOperand, to>},                 \
+   {&stepAssignOperation<operation, OtherOperand, QuotientOperand, to>,                    \
+    &stepAssignOperation<operation, OtherOperand, RemainderOperand, to>}}
+  static constexpr VorbicStepCode byPlaces[2][3][2] = {VORBIC_DIVIDED(FrameOperand), VORBIC_DIVIDED(StoredOperand)};
+#undef VORBIC_DIVIDED
+  return byPlaces[toPlace][leftPlace][rightPlace - QuotientOperand];
+}
+
+// The operations whose steps take a divided frame slot as their right operand, see `dividedPlace`.
+bool VorbicScript::hasDividedCode(int operation) {
+  return operation == TokenAdd || operation == TokenSub || operation == TokenMul;
+}
+
 // Null for the codes without an operation.
 VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace) {
+  if (rightPlace == QuotientOperand || rightPlace == RemainderOperand) {
+    switch (operation) {
+      case TokenAdd:
+        return dividedAssignAt<TokenAdd>(leftPlace, rightPlace, toPlace);
+      case TokenSub:
+        return dividedAssignAt<TokenSub>(leftPlace, rightPlace, toPlace);
+      default:
+        return dividedAssignAt<TokenMul>(leftPlace, rightPlace, toPlace);
+    }
+  }
   if (rightPlace == DivisorOperand) {
     return operation == TokenDiv ? divisorAssignAt<TokenDiv>(leftPlace, toPlace)
                                  : divisorAssignAt<TokenMOD>(leftPlace, toPlace);

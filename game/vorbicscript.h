@@ -262,8 +262,8 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 
 // Where a step finds an operand or puts a result, resolved when it is compiled.
 struct VorbicStepOperand {
-  int32_t place = 0;                 // which of the three below it is
-  int32_t slot = 0;                  // in the running frame
+  int32_t place = 0;                 // what the fields below hold, an `OperandPlace` of the source
+  int32_t offset = 0;                // of a slot from the running frame's first, in bytes
   uint64_t multiplier = 0;           // of a divisor, see `divisorPlace`
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
@@ -551,9 +551,11 @@ class VorbicScript {
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
   static int divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand);
+  int dividedPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
   bool findVariable(VorbicSyntaxNode* p);
 
   // the steps
+  VorbicVariable& frameSlot(const VorbicStepOperand& operand);
   template <int place>
   bool stepOperand(const VorbicStepOperand& operand, int& out);
   template <int place>
@@ -569,6 +571,9 @@ class VorbicScript {
   static VorbicStepCode assignOperationAt(int leftPlace, int rightPlace, int toPlace);
   template <int operation>
   static VorbicStepCode divisorAssignAt(int leftPlace, int toPlace);
+  template <int operation>
+  static VorbicStepCode dividedAssignAt(int leftPlace, int rightPlace, int toPlace);
+  static bool hasDividedCode(int operation);
   template <int operation, int counterPlace, int stepPlace, int limitPlace>
   static const VorbicStep* stepCountingLoop(VorbicScript& script, const VorbicStep* step);
   template <int operation>
