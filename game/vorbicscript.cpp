@@ -364,7 +364,7 @@ VorbicScript::VorbicScript()
       frame(nullptr),
       callDepth(0),
       stackBase(nullptr),
-      stopRequested(false),
+      stopCauses(0),
       stepLimit(0),
       stepCount(0),
       textSinceCount(0),
@@ -1830,8 +1830,22 @@ VORBIC_CALL_PATH void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& re
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
 }
 
-bool VorbicScript::shouldStop() {
-  return stopRequested.load(std::memory_order_relaxed) || (stepLimit != 0 && ++stepCount > stepLimit);
+// Asked before every statement, so it is kept to one load while nothing can stop the script.
+[[gnu::always_inline]] inline bool VorbicScript::shouldStop() {
+  return stopCauses.load(std::memory_order_relaxed) != 0 && stopOrCount();
+}
+
+bool VorbicScript::stopOrCount() {
+  return (stopCauses.load(std::memory_order_relaxed) & stopAsked) || (stepLimit != 0 && ++stepCount > stepLimit);
+}
+
+void VorbicScript::setStepLimit(unsigned long long steps) {
+  stepLimit = steps;
+  if (steps != 0) {
+    stopCauses.fetch_or(limitSet, std::memory_order_relaxed);
+  } else {
+    stopCauses.fetch_and(~limitSet, std::memory_order_relaxed);
+  }
 }
 
 // A call as a statement: its value is dropped.

@@ -454,10 +454,10 @@ class VorbicScript {
 
   // Asks the running script to end: every statement from now on returns at
   // once, so the call chain unwinds and `run` returns. Safe from any thread.
-  void requestStop() { stopRequested.store(true, std::memory_order_relaxed); }
+  void requestStop() { stopCauses.fetch_or(stopAsked, std::memory_order_relaxed); }
   // Ends the script the same way once this many statements have run in the
   // engine's life; 0 means no limit. Lets a caller bound untrusted scripts.
-  void setStepLimit(unsigned long long steps) { stepLimit = steps; }
+  void setStepLimit(unsigned long long steps);
 
  private:
   using TokenQueue = std::deque<VorbicToken>;
@@ -603,6 +603,7 @@ class VorbicScript {
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   bool shouldStop();
+  bool stopOrCount();
   void locateFrame();
   void checkRecursion(const std::string& name);
   [[noreturn]] static void recursionTooDeep(const std::string& name);
@@ -667,7 +668,10 @@ class VorbicScript {
   VorbicVariable* frame;  // the slot at `frameBase`, see `locateFrame`
   int callDepth;
   const char* stackBase;
-  std::atomic<bool> stopRequested;
+  // What can stop a script, so that a step asks with one load whether it
+  // must look further: `stopAsked`, `limitSet`.
+  enum : unsigned { stopAsked = 1, limitSet = 2 };
+  std::atomic<unsigned> stopCauses;
   unsigned long long stepLimit;
   unsigned long long stepCount;
   size_t textSinceCount;     // bytes of text copied since the live text was last counted
