@@ -362,9 +362,10 @@ VorbicScript::VorbicScript()
       queuedTokens(0),
       parseNesting(0),
       frameBase(0),
+      frame(nullptr),
       callDepth(0),
       stackBase(nullptr),
-      stopRequested(false),
+      stopCauses(0),
       stepLimit(0),
       stepCount(0),
       textSinceCount(0),
@@ -1778,10 +1779,12 @@ VORBIC_CALL_PATH void VorbicScript::runFrame(VorbicSyntaxNode* func, int paraCou
   ScopeExit leave([&] {
     runtimeStack.resize(keep);
     frameBase = callerBase;
+    locateFrame();
     --callDepth;
   });
   const int variableCount = func->record->variableCount;
   for (int slot = paraCount; slot < variableCount; ++slot) runtimeStack.emplace_back();
+  locateFrame();
   std::vector<VorbicStep>& code = func->record->code;
   if (code.empty()) compileFunction(func);
   runCode(code.data());
@@ -1792,7 +1795,13 @@ void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVaria
   result.type = TypeNone;
   func->record->host(runtimeStack, result, paraCount);
   runtimeStack.resize(keep);  // the frames below the arguments stay where they are
+  locateFrame();              // a host may have grown the stack, and so moved it
 }
+
+// The steps reach the running frame's slots through `frame`: after anything
+// that changes `frameBase` or may move the stack, and before the next step
+// runs, it is found again here.
+inline void VorbicScript::locateFrame() { frame = runtimeStack.data() + frameBase; }
 
 void VorbicScript::checkRecursion(const std::string& name) {
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
@@ -1865,8 +1874,22 @@ bool VorbicScript::isPlainCall(const VorbicSyntaxNode* p) {
                      [](const VorbicSyntaxNode* argument) { return argument->callFree; });
 }
 
-bool VorbicScript::shouldStop() {
-  return stopRequested.load(std::memory_order_relaxed) || (stepLimit != 0 && ++stepCount > stepLimit);
+// Asked before every statement, so it is kept to one load while nothing can stop the script.
+[[gnu::always_inline]] inline bool VorbicScript::shouldStop() {
+  return stopCauses.load(std::memory_order_relaxed) != 0 && stopOrCount();
+}
+
+bool VorbicScript::stopOrCount() {
+  return (stopCauses.load(std::memory_order_relaxed) & stopAsked) || (stepLimit != 0 && ++stepCount > stepLimit);
+}
+
+void VorbicScript::setStepLimit(unsigned long long steps) {
+  stepLimit = steps;
+  if (steps != 0) {
+    stopCauses.fetch_or(limitSet, std::memory_order_relaxed);
+  } else {
+    stopCauses.fetch_and(~limitSet, std::memory_order_relaxed);
+  }
 }
 
 // A call as a statement: its value is dropped.
@@ -2276,8 +2299,17 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // in place (a global or a constant), or another operation, since a tree
 // without calls has no other nodes.
 namespace {
-// A step's operand may also be a constant divisor, see `divideByConstant`.
-enum OperandPlace { FrameOperand, StoredOperand, OtherOperand, DivisorOperand, UnresolvedOperand };
+// A step's operand may also be a constant divisor, or a frame slot's quotient
+// or remainder by one, see `divideByConstant`.
+enum OperandPlace {
+  FrameOperand,
+  StoredOperand,
+  OtherOperand,
+  DivisorOperand,
+  QuotientOperand,
+  RemainderOperand,
+  UnresolvedOperand
+};
 
 OperandPlace placeOf(const VorbicSyntaxNode* operand) {
   if (operand->slot >= 0) return FrameOperand;
@@ -2418,6 +2450,9 @@ bool VorbicScript::findVariable(VorbicSyntaxNode* p) {
 
 namespace {
 
+// Where the steps find a frame slot, see `frameSlot`.
+int32_t frameOffset(int slot) { return slot * static_cast<int32_t>(sizeof(VorbicVariable)); }
+
 // What a step that tests a condition does before and after the test.
 enum TestForm { BranchForm, BranchElseForm, LoopEnterForm, LoopAgainForm, UntilEnterForm, UntilAgainForm };
 
@@ -2520,9 +2555,12 @@ void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
   if (expression->operation == TokenDiv || expression->operation == TokenMOD) {
     rightPlace = step.right.place = divisorPlace(expression->right, step.right);
   }
+  if (rightPlace == OtherOperand && hasDividedCode(expression->operation)) {
+    rightPlace = step.right.place = dividedPlace(expression->right, step.right);
+  }
   const int toPlace = p->slot >= 0 ? FrameOperand : StoredOperand;
   step.to.place = toPlace;
-  step.to.slot = p->slot;
+  step.to.offset = frameOffset(p->slot);
   step.to.value = p->value;
   if (VorbicStepCode run = assignOperationCode(expression->operation, leftPlace, rightPlace, toPlace)) step.run = run;
 }
@@ -2594,10 +2632,10 @@ void VorbicScript::fuseCount(VorbicStep& increment, const VorbicStep& test) {
   if (increment.run == &stepAssign || !increment.node->expression->callFree) return;  // no operands in place
   if (test.run == &stepTest<LoopAgainForm> || increment.node->expression->operation != TokenAdd) return;
   const auto same = [](const VorbicStepOperand& a, const VorbicStepOperand& b) {
-    return a.place == b.place && a.slot == b.slot && a.value == b.value;
+    return a.place == b.place && a.offset == b.offset && a.value == b.value;
   };
   const VorbicStepOperand& counter = increment.to;
-  if (!same(increment.left, counter) || !same(test.left, counter) || increment.right.place == OtherOperand) return;
+  if (!same(increment.left, counter) || !same(test.left, counter) || increment.right.place > StoredOperand) return;
   const int operation = test.node->expression->operation;
   if (operation == TokenLessOrEqual) {
     increment.run = countingLoopCode<TokenLessOrEqual>(counter.place, increment.right.place, test.right.place);
@@ -2659,6 +2697,19 @@ int VorbicScript::divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& ope
   return DivisorOperand;
 }
 
+// A frame slot divided by a constant divisor, `I MOD 7`, as the right operand
+// of an arithmetic step: the step divides it itself, without the node's call.
+int VorbicScript::dividedPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) {
+  if (p->type != VorbicEval || (p->operation != TokenMOD && p->operation != TokenDiv)) return OtherOperand;
+  VorbicStepOperand dividend;
+  if (operandPlace(p->left, dividend) != FrameOperand || divisorPlace(p->right, operand) != DivisorOperand) {
+    return OtherOperand;
+  }
+  operand.offset = dividend.offset;
+  operand.value = p->right->value;
+  return p->operation == TokenMOD ? RemainderOperand : QuotientOperand;
+}
+
 // Resolves a variable now, as its first use would: the tables no longer change.
 int VorbicScript::operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) {
   switch (p->type) {
@@ -2667,7 +2718,7 @@ int VorbicScript::operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) 
       return StoredOperand;
     case VorbicVar:
       if (!findVariable(p)) return UnresolvedOperand;
-      operand.slot = p->slot;
+      operand.offset = frameOffset(p->slot);
       operand.value = p->value;
       return p->slot >= 0 ? FrameOperand : StoredOperand;
     case VorbicEval:
@@ -2698,15 +2749,25 @@ template <int operation>
 
 }  // namespace
 
+// An offset in bytes saves scaling the slot in every step that reads the frame.
+[[gnu::always_inline]] inline VorbicVariable& VorbicScript::frameSlot(const VorbicStepOperand& operand) {
+  return *reinterpret_cast<VorbicVariable*>(reinterpret_cast<char*>(frame) + operand.offset);
+}
+
 template <int place>
 [[gnu::always_inline]] inline bool VorbicScript::stepOperand(const VorbicStepOperand& operand, int& out) {
   if constexpr (place == FrameOperand) {
-    const VorbicVariable& leaf = runtimeStack[frameBase + operand.slot];
+    const VorbicVariable& leaf = frameSlot(operand);
     out = leaf.integerValue;
     return leaf.type == TypeInteger;
   } else if constexpr (place == StoredOperand || place == DivisorOperand) {
     out = operand.value->integerValue;
     return operand.value->type == TypeInteger;
+  } else if constexpr (place == QuotientOperand || place == RemainderOperand) {
+    const VorbicVariable& dividend = frameSlot(operand);
+    const int divisor = operand.value->integerValue;
+    out = divideByConstant<place == QuotientOperand ? TokenDiv : TokenMOD>(dividend.integerValue, divisor, operand);
+    return dividend.type == TypeInteger;
   } else {
     return operand.node->native(*this, operand.node, out);
   }
@@ -2715,7 +2776,7 @@ template <int place>
 template <int place>
 [[gnu::always_inline]] inline VorbicVariable& VorbicScript::stepTarget(const VorbicStepOperand& operand) {
   if constexpr (place == FrameOperand) {
-    return runtimeStack[frameBase + operand.slot];
+    return frameSlot(operand);
   } else {
     return *operand.value;
   }
@@ -2874,8 +2935,37 @@ VorbicStepCode VorbicScript::divisorAssignAt(int leftPlace, int toPlace) {
   return byPlaces[toPlace][leftPlace];
 }
 
+template <int operation>
+VorbicStepCode VorbicScript::dividedAssignAt(int leftPlace, int rightPlace, int toPlace) {
+#define VORBIC_DIVIDED(to)                                                                 \
+  {{&stepAssignOperation<operation, FrameOperand, QuotientOperand, to>,                    \
+    &stepAssignOperation<operation, FrameOperand, RemainderOperand, to>},                  \
+   {&stepAssignOperation<operation, StoredOperand, QuotientOperand, to>,                   \
+    &stepAssignOperation<operation, StoredOperand, RemainderOperand, to>},                 \
+   {&stepAssignOperation<operation, OtherOperand, QuotientOperand, to>,                    \
+    &stepAssignOperation<operation, OtherOperand, RemainderOperand, to>}}
+  static constexpr VorbicStepCode byPlaces[2][3][2] = {VORBIC_DIVIDED(FrameOperand), VORBIC_DIVIDED(StoredOperand)};
+#undef VORBIC_DIVIDED
+  return byPlaces[toPlace][leftPlace][rightPlace - QuotientOperand];
+}
+
+// The operations whose steps take a divided frame slot as their right operand, see `dividedPlace`.
+bool VorbicScript::hasDividedCode(int operation) {
+  return operation == TokenAdd || operation == TokenSub || operation == TokenMul;
+}
+
 // Null for the codes without an operation.
 VorbicStepCode VorbicScript::assignOperationCode(int operation, int leftPlace, int rightPlace, int toPlace) {
+  if (rightPlace == QuotientOperand || rightPlace == RemainderOperand) {
+    switch (operation) {
+      case TokenAdd:
+        return dividedAssignAt<TokenAdd>(leftPlace, rightPlace, toPlace);
+      case TokenSub:
+        return dividedAssignAt<TokenSub>(leftPlace, rightPlace, toPlace);
+      default:
+        return dividedAssignAt<TokenMul>(leftPlace, rightPlace, toPlace);
+    }
+  }
   if (rightPlace == DivisorOperand) {
     return operation == TokenDiv ? divisorAssignAt<TokenDiv>(leftPlace, toPlace)
                                  : divisorAssignAt<TokenMOD>(leftPlace, toPlace);

@@ -263,8 +263,8 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 
 // Where a step finds an operand or puts a result, resolved when it is compiled.
 struct VorbicStepOperand {
-  int32_t place = 0;                 // which of the three below it is
-  int32_t slot = 0;                  // in the running frame
+  int32_t place = 0;                 // what the fields below hold, an `OperandPlace` of the source
+  int32_t offset = 0;                // of a slot from the running frame's first, in bytes
   uint64_t multiplier = 0;           // of a divisor, see `divisorPlace`
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
@@ -455,10 +455,10 @@ class VorbicScript {
 
   // Asks the running script to end: every statement from now on returns at
   // once, so the call chain unwinds and `run` returns. Safe from any thread.
-  void requestStop() { stopRequested.store(true, std::memory_order_relaxed); }
+  void requestStop() { stopCauses.fetch_or(stopAsked, std::memory_order_relaxed); }
   // Ends the script the same way once this many statements have run in the
   // engine's life; 0 means no limit. Lets a caller bound untrusted scripts.
-  void setStepLimit(unsigned long long steps) { stepLimit = steps; }
+  void setStepLimit(unsigned long long steps);
 
  private:
   using TokenQueue = std::deque<VorbicToken>;
@@ -552,9 +552,11 @@ class VorbicScript {
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
   static int divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand);
+  int dividedPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
   bool findVariable(VorbicSyntaxNode* p);
 
   // the steps
+  VorbicVariable& frameSlot(const VorbicStepOperand& operand);
   template <int place>
   bool stepOperand(const VorbicStepOperand& operand, int& out);
   template <int place>
@@ -574,6 +576,9 @@ class VorbicScript {
   static VorbicStepCode assignOperationAt(int leftPlace, int rightPlace, int toPlace);
   template <int operation>
   static VorbicStepCode divisorAssignAt(int leftPlace, int toPlace);
+  template <int operation>
+  static VorbicStepCode dividedAssignAt(int leftPlace, int rightPlace, int toPlace);
+  static bool hasDividedCode(int operation);
   template <int operation, int counterPlace, int stepPlace, int limitPlace>
   static const VorbicStep* stepCountingLoop(VorbicScript& script, const VorbicStep* step);
   template <int operation>
@@ -610,6 +615,8 @@ class VorbicScript {
   void assignValue(VorbicSyntaxNode* p);
   void callStatement(VorbicSyntaxNode* p);
   bool shouldStop();
+  bool stopOrCount();
+  void locateFrame();
   void checkRecursion(const std::string& name);
   [[noreturn]] static void recursionTooDeep(const std::string& name);
 
@@ -671,9 +678,13 @@ class VorbicScript {
   size_t queuedTokens;  // in the queues of the files being parsed
   int parseNesting;
   size_t frameBase;
+  VorbicVariable* frame;  // the slot at `frameBase`, see `locateFrame`
   int callDepth;
   const char* stackBase;
-  std::atomic<bool> stopRequested;
+  // What can stop a script, so that a step asks with one load whether it
+  // must look further: `stopAsked`, `limitSet`.
+  enum : unsigned { stopAsked = 1, limitSet = 2 };
+  std::atomic<unsigned> stopCauses;
   unsigned long long stepLimit;
   unsigned long long stepCount;
   size_t textSinceCount;     // bytes of text copied since the live text was last counted
