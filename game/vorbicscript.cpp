@@ -2454,10 +2454,11 @@ void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
   }
   code.land(code.functionExits);
   code.add(&stepReturn, func);
-  // A jump goes on to where it leads: the steps that lead to it go there at once.
-  const auto land = [&steps](size_t index) {
+  // A jump goes on to where it leads: the steps that lead to it go there at
+  // once; those that lead to the end end the function themselves.
+  const auto land = [&steps](size_t index) -> const VorbicStep* {
     while (steps[index].run == &stepJump) index = steps[index].target;
-    return steps.data() + index;
+    return steps[index].run == &stepReturn ? nullptr : steps.data() + index;
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i].jump = land(steps[i].target);
