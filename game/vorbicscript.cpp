@@ -1747,26 +1747,6 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
   return result;
 }
 
-// Calls `func` with the top `paraCount` values of the stack as its arguments;
-// its value goes to `result`, and the stack is then cut to `keep` values, so
-// that a call's frame and its arguments go at once.
-// Inlined into the call of a script function, so that a script call takes
-// fewer native calls, which deep recursion makes costly: beyond a few dozen
-// nested native calls, the processor no longer foresees where each returns.
-VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
-                                                            int paraCount, VorbicVariable& result, size_t keep) {
-  if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
-  if (func->type == VorbicExternal) {
-    invokeHost(func, paraCount, result, keep);
-    return;
-  }
-  if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
-  const int variableCount = func->record->variableCount;
-  if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
-  checkRecursion(name);
-  runFrame(func, paraCount, keep, [&result](const VorbicVariable& value) { copyValue(result, value); });
-}
-
 // Runs the script function `func` on the top `paraCount` values of the stack
 // and hands its result variable to `take` while the frame still holds it;
 // the stack is then cut to `keep` values, however the call ends.
@@ -1786,6 +1766,26 @@ VORBIC_CALL_PATH void VorbicScript::runFrame(VorbicSyntaxNode* func, int paraCou
   if (code.empty()) compileFunction(func);
   runCode(code.data());
   take(getRuntimeVar(func));
+}
+
+// Calls `func` with the top `paraCount` values of the stack as its arguments;
+// its value goes to `result`, and the stack is then cut to `keep` values, so
+// that a call's frame and its arguments go at once.
+// Inlined into the call of a script function, so that a script call takes
+// fewer native calls, which deep recursion makes costly: beyond a few dozen
+// nested native calls, the processor no longer foresees where each returns.
+VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
+                                                            int paraCount, VorbicVariable& result, size_t keep) {
+  if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
+  if (func->type == VorbicExternal) {
+    invokeHost(func, paraCount, result, keep);
+    return;
+  }
+  if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
+  const int variableCount = func->record->variableCount;
+  if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
+  checkRecursion(name);
+  runFrame(func, paraCount, keep, [&result](const VorbicVariable& value) { copyValue(result, value); });
 }
 
 void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep) {
