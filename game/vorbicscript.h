@@ -547,6 +547,8 @@ class VorbicScript {
   void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
   void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
   size_t addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code);
+  bool comparesLeaves(VorbicSyntaxNode* p);
+  VorbicStepCode logicTestCode(int form, VorbicSyntaxNode* condition);
   static void fuseCount(VorbicStep& increment, const VorbicStep& test);
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
@@ -583,6 +585,10 @@ class VorbicScript {
   static const VorbicStep* stepTest(VorbicScript& script, const VorbicStep* step);
   template <int operation, int leftPlace, int rightPlace, int form>
   static const VorbicStep* stepCompare(VorbicScript& script, const VorbicStep* step);
+  const VorbicVariable& leafOf(const VorbicSyntaxNode* p);
+  bool leafComparison(const VorbicSyntaxNode* p, bool& holds);
+  template <int logic, int form>
+  static const VorbicStep* stepLogicTest(VorbicScript& script, const VorbicStep* step);
   template <int form>
   static VorbicStepCode compareCode(int operation, int leftPlace, int rightPlace);
   template <int operation, int form>
