@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -1764,10 +1765,16 @@ VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std
   const int variableCount = func->record->variableCount;
   if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
   checkRecursion(name);
+  runFrame(func, paraCount, keep, [&result](const VorbicVariable& value) { copyValue(result, value); });
+}
 
-  const size_t entrySize = runtimeStack.size();
+// Runs the script function `func` on the top `paraCount` values of the stack
+// and hands its result variable to `take` while the frame still holds it;
+// the stack is then cut to `keep` values, however the call ends.
+template <typename Take>
+VORBIC_CALL_PATH void VorbicScript::runFrame(VorbicSyntaxNode* func, int paraCount, size_t keep, Take take) {
   const size_t callerBase = frameBase;
-  frameBase = entrySize - paraCount;
+  frameBase = runtimeStack.size() - paraCount;
   ++callDepth;
   ScopeExit leave([&] {
     runtimeStack.resize(keep);
@@ -1775,12 +1782,13 @@ VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std
     locateFrame();
     --callDepth;
   });
+  const int variableCount = func->record->variableCount;
   for (int slot = paraCount; slot < variableCount; ++slot) runtimeStack.emplace_back();
   locateFrame();
   std::vector<VorbicStep>& code = func->record->code;
   if (code.empty()) compileFunction(func);
   runCode(code.data());
-  copyValue(result, getRuntimeVar(func));
+  take(getRuntimeVar(func));
 }
 
 void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep) {
@@ -1828,6 +1836,42 @@ VORBIC_CALL_PATH void VorbicScript::call(VorbicSyntaxNode* p, VorbicVariable& re
   }
   // A host function's text, or a copy of the global that a function returns, is new text.
   if (result.type == TypeString) noteText(result.stringValue.size(), p);
+}
+
+// A call that compiling found plain: of a defined script function, with no
+// more arguments than it has parameters, none of which runs script code. It
+// runs as `call` would, without the checks that compiling has made once and
+// without a value of its own for an integer result: true with the value in
+// `out`; otherwise `value` holds it.
+VORBIC_CALL_PATH bool VorbicScript::plainCall(VorbicSyntaxNode* p, int& out, std::optional<VorbicVariable>& value) {
+  const size_t base = runtimeStack.size();
+  for (VorbicSyntaxNode* argument : p->parameters) evaluateInto(argument, runtimeStack.emplace_back());
+  bool integer = false;
+  try {
+    checkRecursion(*p->name);
+    runFrame(p->expression, static_cast<int>(p->parameters.size()), base, [&](const VorbicVariable& result) {
+      integer = result.type == TypeInteger;
+      if (integer) {
+        out = result.integerValue;
+      } else {
+        copyValue(value.emplace(), result);
+      }
+    });
+  } catch (VorbicRuntimeException& e) {
+    if (e.getLine() == 0) e.locate(fileOf(p), p->sourceLine);
+    throw;
+  }
+  if (!integer && value->type == TypeString) noteText(value->stringValue.size(), p);
+  return integer;
+}
+
+bool VorbicScript::isPlainCall(const VorbicSyntaxNode* p) {
+  if (!p || p->type != VorbicCall) return false;
+  const VorbicSyntaxNode* func = p->expression;
+  if (func->type != VorbicFunction || func->line == -1) return false;
+  if (static_cast<size_t>(func->record->variableCount) < p->parameters.size()) return false;
+  return std::all_of(p->parameters.begin(), p->parameters.end(),
+                     [](const VorbicSyntaxNode* argument) { return argument->callFree; });
 }
 
 // Asked before every statement, so it is kept to one load while nothing can stop the script.
@@ -2093,6 +2137,17 @@ void combineValues(const VorbicSyntaxNode* p, const VorbicVariable& l, const Vor
   }
 }
 
+// `integer` op `out` into `out`, for an operation whose left operand was an
+// integer held while the right one ran.
+[[gnu::always_inline]] inline void combineAfterInteger(const VorbicSyntaxNode* p, int integer, VorbicVariable& out) {
+  int result;
+  if (out.type == TypeInteger && integerResult(p, integer, out.integerValue, result)) {
+    out.setInteger(result);
+  } else {
+    combineValues(p, integerValue(integer), out, out);
+  }
+}
+
 }  // namespace
 
 VorbicVariable VorbicScript::evaluate(VorbicSyntaxNode* p) {
@@ -2154,12 +2209,7 @@ VORBIC_CALL_PATH void VorbicScript::operateOn(VorbicSyntaxNode* p, VorbicVariabl
   if (!isLeaf(right) && left && integerFastPath(left, integer)) {
     // `N * 2 + F(N)`: the left operand holds no text while the right one runs.
     evaluateNode(right, out);
-    int result;
-    if (out.type == TypeInteger && integerResult(p, integer, out.integerValue, result)) {
-      out.setInteger(result);
-    } else {
-      combineValues(p, integerValue(integer), out, out);
-    }
+    combineAfterInteger(p, integer, out);
   } else if (!isLeaf(right)) {
     VorbicVariable leftValue;
     // A call runs here, as the right operand does.
@@ -2168,12 +2218,7 @@ VORBIC_CALL_PATH void VorbicScript::operateOn(VorbicSyntaxNode* p, VorbicVariabl
     } else if (left) {
       evaluateInFull(left, leftValue);
     }
-    // While the right operand runs script code, the left one holds its text outside the frames.
-    const size_t held = textBytes(leftValue);
-    heldText += held;
-    ScopeExit release([&] { heldText -= held; });
-    evaluateNode(right, out);
-    combine(p, leftValue, out, out);
+    operateAfterLeft(p, leftValue, out);
   } else if (isLeaf(left)) {
     combine(p, leafValue(left), leafValue(right), out);
   } else {
@@ -2181,6 +2226,17 @@ VORBIC_CALL_PATH void VorbicScript::operateOn(VorbicSyntaxNode* p, VorbicVariabl
     combine(p, out, leafValue(right), out);
   }
   if (out.type == TypeString) noteText(out.stringValue.size(), p);
+}
+
+// `leftValue` op the right operand of `p` into `out`. While the right operand
+// runs script code, the left one holds its text outside the frames.
+VORBIC_CALL_PATH void VorbicScript::operateAfterLeft(VorbicSyntaxNode* p, const VorbicVariable& leftValue,
+                                                     VorbicVariable& out) {
+  const size_t held = textBytes(leftValue);
+  heldText += held;
+  ScopeExit release([&] { heldText -= held; });
+  evaluateNode(p->right, out);
+  combine(p, leftValue, out, out);
 }
 
 // Counts text that an evaluation has copied or made; after enough of it, the
@@ -2492,7 +2548,7 @@ void VorbicScript::compileStatement(VorbicSyntaxNode* p, CodeBuilder& code) {
 
 void VorbicScript::compileAssignment(VorbicSyntaxNode* p, CodeBuilder& code) {
   VorbicSyntaxNode* expression = p->expression;
-  VorbicStep& step = code.steps[code.add(expression->callFree ? &stepAssign : &stepAssignValue, p)];
+  VorbicStep& step = code.steps[code.add(expression->callFree ? &stepAssign : assignWithCallsCode(expression), p)];
   int leftPlace;
   int rightPlace;
   if (!findVariable(p) || !operationOperands(expression, step, leftPlace, rightPlace)) return;
@@ -2573,7 +2629,7 @@ void VorbicScript::compileExit(VorbicSyntaxNode* p, CodeBuilder& code) {
 // the variable and the step in place, runs its increment and its test in the
 // increment's step, which reads the test's operands from the step after it.
 void VorbicScript::fuseCount(VorbicStep& increment, const VorbicStep& test) {
-  if (increment.run == &stepAssign || increment.run == &stepAssignValue) return;  // no operands in place
+  if (increment.run == &stepAssign || !increment.node->expression->callFree) return;  // no operands in place
   if (test.run == &stepTest<LoopAgainForm> || increment.node->expression->operation != TokenAdd) return;
   const auto same = [](const VorbicStepOperand& a, const VorbicStepOperand& b) {
     return a.place == b.place && a.offset == b.offset && a.value == b.value;
@@ -2776,6 +2832,90 @@ const VorbicStep* VorbicScript::stepAssignValue(VorbicScript& script, const Vorb
   if (script.shouldStop()) return nullptr;
   script.assignValue(step->node);
   return step->next;
+}
+
+// The rest of an assignment `X = L op F(...)` once L's integer and the call's
+// value are known, the call's value not an integer or the operation not one
+// on integers: as the operation and the assignment finish in general.
+void VorbicScript::assignAfterInteger(VorbicSyntaxNode* p, int integer, VorbicVariable& value) {
+  VorbicSyntaxNode* operation = p->expression;
+  combineAfterInteger(operation, integer, value);
+  if (value.type == TypeString) noteText(value.stringValue.size(), operation);
+  copyValue(getRuntimeVar(p), std::move(value));
+}
+
+// `X = L op F(...)` with L's integer known and F a plain call.
+VORBIC_CALL_PATH void VorbicScript::assignIntegerWithCall(VorbicSyntaxNode* p, int left) {
+  VorbicSyntaxNode* operation = p->expression;
+  int right = 0;
+  int result;
+  std::optional<VorbicVariable> value;
+  const bool integer = plainCall(operation->right, right, value);
+  if (integer && integerResult(operation, left, right, result)) {
+    getRuntimeVar(p).setInteger(result);
+    return;
+  }
+  if (integer) value.emplace(integerValue(right));
+  assignAfterInteger(p, left, *value);
+}
+
+// The assignments whose calls are plain (see `plainCall`): `X = F(...)`,
+// `X = L op F(...)` with L free of calls, and `X = F(...) op G(...)`. Integer
+// results go straight to the variable; any other value finishes the
+// assignment as the general path does.
+const VorbicStep* VorbicScript::stepAssignCall(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  VorbicSyntaxNode* p = step->node;
+  int integer = 0;
+  std::optional<VorbicVariable> value;
+  if (script.plainCall(p->expression, integer, value)) {
+    script.getRuntimeVar(p).setInteger(integer);
+  } else {
+    copyValue(script.getRuntimeVar(p), std::move(*value));
+  }
+  return step->next;
+}
+
+const VorbicStep* VorbicScript::stepAssignOperandCall(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  VorbicSyntaxNode* p = step->node;
+  int left;
+  if (script.integerFastPath(p->expression->left, left)) {
+    script.assignIntegerWithCall(p, left);
+  } else {
+    script.assignInFull(p);  // the left operand has no integer value, and the general path reads it again
+  }
+  return step->next;
+}
+
+const VorbicStep* VorbicScript::stepAssignCalls(VorbicScript& script, const VorbicStep* step) {
+  if (script.shouldStop()) return nullptr;
+  VorbicSyntaxNode* p = step->node;
+  int left = 0;
+  std::optional<VorbicVariable> value;
+  if (script.plainCall(p->expression->left, left, value)) {
+    script.assignIntegerWithCall(p, left);
+  } else {
+    script.assignAfterLeft(p, *value);
+  }
+  return step->next;
+}
+
+// The rest of `X = F(...) op G(...)` once F has given a value other than an integer.
+void VorbicScript::assignAfterLeft(VorbicSyntaxNode* p, const VorbicVariable& leftValue) {
+  VorbicSyntaxNode* operation = p->expression;
+  VorbicVariable value;
+  operateAfterLeft(operation, leftValue, value);
+  if (value.type == TypeString) noteText(value.stringValue.size(), operation);
+  copyValue(getRuntimeVar(p), std::move(value));
+}
+
+// The step of an assignment whose expression has calls.
+VorbicStepCode VorbicScript::assignWithCallsCode(const VorbicSyntaxNode* expression) {
+  if (isPlainCall(expression)) return &stepAssignCall;
+  if (expression->type != VorbicEval || !expression->left || !isPlainCall(expression->right)) return &stepAssignValue;
+  if (expression->left->callFree) return &stepAssignOperandCall;
+  return isPlainCall(expression->left) ? &stepAssignCalls : &stepAssignValue;
 }
 
 // The general path of the steps that assign natively, kept out of their code.

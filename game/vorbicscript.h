@@ -86,6 +86,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -570,6 +571,10 @@ class VorbicScript {
   static const VorbicStep* stepCheck(VorbicScript& script, const VorbicStep* step);
   static const VorbicStep* stepAssign(VorbicScript& script, const VorbicStep* step);
   static const VorbicStep* stepAssignValue(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepAssignCall(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepAssignOperandCall(VorbicScript& script, const VorbicStep* step);
+  static const VorbicStep* stepAssignCalls(VorbicScript& script, const VorbicStep* step);
+  static VorbicStepCode assignWithCallsCode(const VorbicSyntaxNode* expression);
   void assignInFull(VorbicSyntaxNode* p);
   template <int operation, int leftPlace, int rightPlace, int toPlace>
   static const VorbicStep* stepAssignOperation(VorbicScript& script, const VorbicStep* step);
@@ -609,6 +614,13 @@ class VorbicScript {
   void invokeNode(VorbicSyntaxNode* func, const std::string& name, int paraCount, VorbicVariable& result, size_t keep);
   void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep);
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
+  template <typename Take>
+  void runFrame(VorbicSyntaxNode* func, int paraCount, size_t keep, Take take);
+  bool plainCall(VorbicSyntaxNode* p, int& out, std::optional<VorbicVariable>& value);
+  static bool isPlainCall(const VorbicSyntaxNode* p);
+  void assignIntegerWithCall(VorbicSyntaxNode* p, int left);
+  void assignAfterInteger(VorbicSyntaxNode* p, int integer, VorbicVariable& value);
+  void assignAfterLeft(VorbicSyntaxNode* p, const VorbicVariable& leftValue);
   void runCode(const VorbicStep* code);
   void assign(VorbicSyntaxNode* p);
   void assignValue(VorbicSyntaxNode* p);
@@ -637,6 +649,7 @@ class VorbicScript {
   static bool generalNativeOperation(VorbicScript& script, VorbicSyntaxNode* p, int& out);
   void evaluateOperation(VorbicSyntaxNode* p, VorbicVariable& out);
   void operateOn(VorbicSyntaxNode* p, VorbicVariable& out);
+  void operateAfterLeft(VorbicSyntaxNode* p, const VorbicVariable& leftValue, VorbicVariable& out);
   void noteText(size_t size, const VorbicSyntaxNode* where);
   void countLiveText(const VorbicSyntaxNode* where);
   VorbicVariable& getRuntimeVar(VorbicSyntaxNode* p);

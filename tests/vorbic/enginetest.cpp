@@ -177,7 +177,8 @@ std::string outcome(const std::string& left, const std::string& right, const std
 
 // Every operation is computed on constants while parsing, on variables by the
 // native integer path or the general one, around a call on either side, as
-// an assignment, also of a variable and a constant, and as a branch's test;
+// an assignment, also of a variable and a constant, of a call, and with calls
+// on one side or both, and as a branch's test;
 // all must agree, also on the error, which folding reports as a syntax error.
 TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
   struct Case {
@@ -258,6 +259,9 @@ TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
     const std::string assigned = "X = @\nkeep(X)";
     EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B", assigned), computed);
     EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " " + c.right, assigned), computed);
+    EXPECT_EQ(outcome(c.left, c.right, "Id(A " + c.op + " B)", assigned), computed);
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " Id(B)", assigned), computed);
+    EXPECT_EQ(outcome(c.left, c.right, "Id(A) " + c.op + " Id(B)", assigned), computed);
     EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B", "IF @ THEN\nkeep(1)\nELSE\nkeep(0)\nEND IF"),
               outcome(c.left, c.right, "NOT NOT (A " + c.op + " B)"));
   }
