@@ -2685,7 +2685,7 @@ bool isComparison(int operation) {
 
 // Whether `p` compares two variables or constants, each found now.
 bool VorbicScript::comparesLeaves(VorbicSyntaxNode* p) {
-  if (p->type != VorbicEval || !isComparison(p->operation) || !p->left || !p->right) return false;
+  if (!p || p->type != VorbicEval || !isComparison(p->operation) || !p->left || !p->right) return false;
   const auto isLeaf = [this](VorbicSyntaxNode* n) {
     return (n->type == VorbicVar || n->type == VorbicConst) && findVariable(n);
   };
@@ -2705,7 +2705,7 @@ VorbicStepCode VorbicScript::logicTestCode(int form, VorbicSyntaxNode* condition
       &stepLogicTest<TokenOR, UntilEnterForm>, &stepLogicTest<TokenOR, UntilAgainForm>};
   const int operation = condition->operation;
   if (condition->type != VorbicEval || (operation != TokenAND && operation != TokenOR) || !condition->callFree ||
-      !condition->left || !comparesLeaves(condition->left) || !comparesLeaves(condition->right)) {
+      !comparesLeaves(condition->left) || !comparesLeaves(condition->right)) {
     return nullptr;
   }
   return operation == TokenAND ? andTests[form] : orTests[form];

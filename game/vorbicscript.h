@@ -270,7 +270,7 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 struct VorbicStepOperand {
   int32_t place = 0;                 // what the fields below hold, an `OperandPlace` of the source
   int32_t offset = 0;                // of a slot from the running frame's first, in bytes
-  uint64_t multiplier = 0;           // of a divisor, see `divisorPlace`
+  uint64_t multiplier = 0;           // of a divisor, also of a quotient's or remainder's, see `divisorPlace`
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
 };
