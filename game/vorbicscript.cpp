@@ -2673,8 +2673,43 @@ size_t VorbicScript::addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code) {
     default:
       break;
   }
+  if (!run) run = logicTestCode(form, p->expression);
   if (run) step.run = run;
   return index;
+}
+
+namespace {
+bool isComparison(int operation) {
+  return operation == TokenEqual || (operation >= TokenLarger && operation <= TokenNotEqual);
+}
+}  // namespace
+
+// Whether `p` compares two variables or constants, each found now.
+bool VorbicScript::comparesLeaves(VorbicSyntaxNode* p) {
+  if (!p || p->type != VorbicEval || !isComparison(p->operation) || !p->left || !p->right) return false;
+  const auto isLeaf = [this](VorbicSyntaxNode* n) {
+    return (n->type == VorbicVar || n->type == VorbicConst) && findVariable(n);
+  };
+  return isLeaf(p->left) && isLeaf(p->right);
+}
+
+// The step of a test `A AND B` or `A OR B` of two comparisons of variables or
+// constants, which runs them itself; null for any other test.
+VorbicStepCode VorbicScript::logicTestCode(int form, VorbicSyntaxNode* condition) {
+  static constexpr VorbicStepCode andTests[] = {
+      &stepLogicTest<TokenAND, BranchForm>,    &stepLogicTest<TokenAND, BranchElseForm>,
+      &stepLogicTest<TokenAND, LoopEnterForm>, &stepLogicTest<TokenAND, LoopAgainForm>,
+      &stepLogicTest<TokenAND, UntilEnterForm>, &stepLogicTest<TokenAND, UntilAgainForm>};
+  static constexpr VorbicStepCode orTests[] = {
+      &stepLogicTest<TokenOR, BranchForm>,    &stepLogicTest<TokenOR, BranchElseForm>,
+      &stepLogicTest<TokenOR, LoopEnterForm>, &stepLogicTest<TokenOR, LoopAgainForm>,
+      &stepLogicTest<TokenOR, UntilEnterForm>, &stepLogicTest<TokenOR, UntilAgainForm>};
+  const int operation = condition->operation;
+  if (condition->type != VorbicEval || (operation != TokenAND && operation != TokenOR) || !condition->callFree ||
+      !comparesLeaves(condition->left) || !comparesLeaves(condition->right)) {
+    return nullptr;
+  }
+  return operation == TokenAND ? andTests[form] : orTests[form];
 }
 
 // Whether `operation` is one operation without calls whose operands the
@@ -3033,6 +3068,37 @@ template <int form>
 const VorbicStep* VorbicScript::stepTest(VorbicScript& script, const VorbicStep* step) {
   if (testsEntry(form) && script.shouldStop()) return nullptr;
   return afterTest<form>(script, step, script.isTrue(step->node->expression));
+}
+
+// A variable or a constant of a comparison that a logical test runs, see `comparesLeaves`.
+[[gnu::always_inline]] inline const VorbicVariable& VorbicScript::leafOf(const VorbicSyntaxNode* p) {
+  return p->slot >= 0 ? frame[p->slot] : *p->value;
+}
+
+// A comparison inside a logical test: false when an operand holds no integer.
+[[gnu::always_inline]] inline bool VorbicScript::leafComparison(const VorbicSyntaxNode* p, bool& holds) {
+  const VorbicVariable& l = leafOf(p->left);
+  const VorbicVariable& r = leafOf(p->right);
+  if (l.type != TypeInteger || r.type != TypeInteger) return false;
+  holds = compare(p->operation, l.integerValue, r.integerValue);
+  return true;
+}
+
+// The operands are only read, so the general path may evaluate the whole
+// condition again once one holds anything but an integer.
+template <int logic, int form>
+const VorbicStep* VorbicScript::stepLogicTest(VorbicScript& script, const VorbicStep* step) {
+  if (testsEntry(form) && script.shouldStop()) return nullptr;
+  VorbicSyntaxNode* condition = step->node->expression;
+  bool first;
+  bool second;
+  bool holds;
+  if (script.leafComparison(condition->left, first) && script.leafComparison(condition->right, second)) {
+    holds = logic == TokenAND ? first && second : first || second;
+  } else {
+    holds = script.valueIsTrue(condition);
+  }
+  return afterTest<form>(script, step, holds);
 }
 
 template <int operation, int leftPlace, int rightPlace, int form>

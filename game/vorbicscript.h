@@ -30,9 +30,11 @@
 // function, then its locals, in order of declaration). Slots are reached from
 // the frame's base; the tables never change once a function has been parsed,
 // so each variable reference resolves its slot or global when its function is
-// compiled or on first execution, and keeps it. A call of a script function
-// runs its steps within the native function that evaluates the call, so that
-// deep recursion takes few native calls.
+// compiled or on first execution, and keeps it. The steps reach the running
+// frame through one pointer, found again wherever the frame changes or the
+// stack may move (`locateFrame`). A call of a script function runs its steps
+// within the native function that evaluates the call, so that deep recursion
+// takes few native calls.
 //
 // Evaluation. A tree without calls whose leaves all hold integers is computed
 // natively; any other goes through value objects. One function makes that
@@ -44,13 +46,16 @@
 // slot, a global or constant, or another operation). An assignment or a test
 // whose expression is one such operation has the choice made for its step:
 // the step reads the operands and writes the variable where compiling found
-// them, and divides by a constant by multiplying; meeting anything but
-// integers, it evaluates the expression in full, as any statement does.
+// them, and divides by a constant by multiplying; an arithmetic step also
+// divides a frame slot by a constant itself (`S + I MOD 7`), and a test of two
+// comparisons joined by AND or OR runs both. Meeting anything but integers,
+// such a step evaluates the expression in full, as any statement does.
 //
 // Stopping. Every statement, every body of a branch and every pass of a loop
 // asks first whether the script must stop (`requestStop`, the step limit),
 // whichever step runs it; a stop leaves each running function as EXIT
-// FUNCTION does, so the call chain unwinds.
+// FUNCTION does, so the call chain unwinds. While no stop is asked and no
+// step limit is set, asking takes one load (`stopCauses`).
 //
 // Errors. Syntax errors are `VorbicSyntaxException`s raised through one
 // function and caught only by the program parser; run-time errors are
@@ -265,7 +270,7 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 struct VorbicStepOperand {
   int32_t place = 0;                 // what the fields below hold, an `OperandPlace` of the source
   int32_t offset = 0;                // of a slot from the running frame's first, in bytes
-  uint64_t multiplier = 0;           // of a divisor, see `divisorPlace`
+  uint64_t multiplier = 0;           // of a divisor, also of a quotient's or remainder's, see `divisorPlace`
   VorbicVariable* value = nullptr;   // a global or a constant
   VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
 };
@@ -548,6 +553,8 @@ class VorbicScript {
   void compileLoop(VorbicSyntaxNode* p, CodeBuilder& code);
   void compileExit(VorbicSyntaxNode* p, CodeBuilder& code);
   size_t addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code);
+  bool comparesLeaves(VorbicSyntaxNode* p);
+  VorbicStepCode logicTestCode(int form, VorbicSyntaxNode* condition);
   static void fuseCount(VorbicStep& increment, const VorbicStep& test);
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
@@ -588,6 +595,10 @@ class VorbicScript {
   static const VorbicStep* stepTest(VorbicScript& script, const VorbicStep* step);
   template <int operation, int leftPlace, int rightPlace, int form>
   static const VorbicStep* stepCompare(VorbicScript& script, const VorbicStep* step);
+  const VorbicVariable& leafOf(const VorbicSyntaxNode* p);
+  bool leafComparison(const VorbicSyntaxNode* p, bool& holds);
+  template <int logic, int form>
+  static const VorbicStep* stepLogicTest(VorbicScript& script, const VorbicStep* step);
   template <int form>
   static VorbicStepCode compareCode(int operation, int leftPlace, int rightPlace);
   template <int operation, int form>

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "vorbicscript.h"
@@ -266,6 +267,33 @@ TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
   }
 }
 
+// A test of two comparisons joined by AND or OR runs as one step: in every
+// form of test, on frame slots, globals and constants of every kind, it must
+// go the way that the same condition goes when a call inside makes the test
+// evaluate it in general.
+TEST(VorbicScriptTest, TwoComparisonsInOneTestAgreeWithTheGeneralTest) {
+  const std::vector<std::pair<std::string, std::string>> operands = {
+      {"1", "2"}, {"2", "2"}, {"3", "-1"}, {"1.5", "2"}, {"2", "1.5"}, {"\"2\"", "2"}, {"\"b\"", "\"a\""}};
+  const std::vector<std::string> conditions = {"A < B AND B > 0", "L = M OR L > 2", "L <> 1 AND B <= L",
+                                               "A >= 2 OR M = 2", "1 < L AND L < 3", "L > M OR 2 <> A"};
+  const std::string locals = "L = A\nM = B\n";
+  const std::string twice = "N = N + 1\nIF N = 2 THEN\nEXIT DO\nEND IF\n";
+  const std::vector<std::string> uses = {
+      locals + "IF @ THEN\nkeep(1)\nELSE\nkeep(0)\nEND IF",
+      locals + "keep(0)\nIF @ THEN\nkeep(1)\nEND IF",
+      locals + "N = 0\nWHILE @\n" + twice + "WEND\nkeep(N)",
+      locals + "N = 0\nDO UNTIL @\n" + twice + "LOOP\nkeep(N)",
+  };
+  for (const auto& [left, right] : operands) {
+    for (const std::string& condition : conditions) {
+      for (const std::string& use : uses) {
+        SCOPED_TRACE(left + ", " + right + ": " + use.substr(locals.size()) + " with " + condition);
+        EXPECT_EQ(outcome(left, right, condition, use), outcome(left, right, "Id(" + condition + ")", use));
+      }
+    }
+  }
+}
+
 TEST(VorbicScriptTest, RunWithoutTheFunction) {
   VorbicScript script;
   EXPECT_FALSE(script.run("Main"));
@@ -305,8 +333,9 @@ TEST(VorbicScriptTest, DivisionByAConstantAgreesWithDivision) {
   std::string checks;
   for (const char* divisor : {"2", "3", "7", "10", "641", "65536", "1000000007", "2147483647"}) {
     const std::string d(divisor);
-    checks += "D = " + d + "\nQ = N / " + d + "\nR = N MOD " + d +
-              "\nIF Q <> N / D OR R <> N MOD D THEN\nrecord N, \" " + d + "\"\nEND IF\n";
+    checks += "D = " + d + "\nQ = N / " + d + "\nR = N MOD " + d + "\nS = D - N MOD " + d + "\nP = D + N / " + d +
+              "\nIF Q <> N / D OR R <> N MOD D OR S <> D - N MOD D OR P <> D + N / D THEN\nrecord N, \" " + d +
+              "\"\nEND IF\n";
   }
   ASSERT_TRUE(script.parse("FUNCTION Check(N)\n" + checks + "END FUNCTION\nFUNCTION Main\n"
                            "FOR N = -3000 TO 3000\nCheck N\nNEXT\nFOR N = -2147483647 TO -2147483640\nCheck N\nNEXT\n"
@@ -324,12 +353,13 @@ TEST(VorbicScriptTest, DivisionByAConstantAgreesWithDivision) {
 TEST(VorbicScriptTest, OperationsFollowTheKindsTheyMeetOnEveryRun) {
   VorbicScript script;
   script.addFunction("record", record);
-  ASSERT_TRUE(script.parse("DIM G\nFUNCTION Show(A)\nrecord A + 1, A * G, A MOD 4 = 1\nEND FUNCTION\n"
+  ASSERT_TRUE(script.parse("DIM G\nFUNCTION Show(A)\nX = 1 + A MOD 4\nY = G * (A / 2)\n"
+                           "record A + 1, A * G, A MOD 4 = 1, X, Y\nEND FUNCTION\n"
                            "FUNCTION Main\nG = 3\nShow 5\nShow \"7\"\nShow 2.5\nShow 5\nG = \"2\"\nShow 5\nEND FUNCTION\n"));
   seen.clear();
   ASSERT_TRUE(script.run("Main")) << script.getLastError();
-  EXPECT_EQ(seen, (std::vector<std::string>{"6", "15", "1", "71", "21", "0", "3.500000", "7.500000", "0", "6", "15", "1",
-                                            "6", "10", "1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"6", "15", "1", "2", "6", "71", "21", "0", "4", "9", "3.500000", "7.500000",
+                                            "0", "3", "3", "6", "15", "1", "2", "6", "6", "10", "1", "2", "4"}));
 }
 
 TEST(VorbicScriptTest, InvokeFunctionWithArgumentsOnTheStack) {
