@@ -1748,13 +1748,16 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
   return result;
 }
 
-// Runs the script function `func` on the top `paraCount` values of the stack
-// and hands its result variable to `take` while the frame still holds it;
-// the stack is then cut to `keep` values, however the call ends.
+// Runs the script function `func` on its `paraCount` arguments, the values
+// from `base` up, and hands its result variable to `take` while the frame
+// still holds it; the stack is then cut to `keep` values, however the call
+// ends. The caller knows the frame's base: working it out again from the
+// stack's size would take a division.
 template <typename Take>
-VORBIC_CALL_PATH void VorbicScript::runFrame(VorbicSyntaxNode* func, int paraCount, size_t keep, Take take) {
+VORBIC_CALL_PATH void VorbicScript::runFrame(VorbicSyntaxNode* func, size_t base, int paraCount, size_t keep,
+                                              Take take) {
   const size_t callerBase = frameBase;
-  frameBase = runtimeStack.size() - paraCount;
+  frameBase = base;
   ++callDepth;
   ScopeExit leave([&] {
     runtimeStack.resize(keep);
@@ -1788,7 +1791,8 @@ VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std
   const int variableCount = func->record->variableCount;
   if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
   checkRecursion(name);
-  runFrame(func, paraCount, keep, [&result](const VorbicVariable& value) { copyValue(result, value); });
+  runFrame(func, runtimeStack.size() - paraCount, paraCount, keep,
+           [&result](const VorbicVariable& value) { copyValue(result, value); });
 }
 
 void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep) {
@@ -1849,7 +1853,7 @@ VORBIC_CALL_PATH bool VorbicScript::plainCall(VorbicSyntaxNode* p, int& out, std
   bool integer = false;
   try {
     checkRecursion(*p->name);
-    runFrame(p->expression, static_cast<int>(p->parameters.size()), base, [&](const VorbicVariable& result) {
+    runFrame(p->expression, base, static_cast<int>(p->parameters.size()), base, [&](const VorbicVariable& result) {
       integer = result.type == TypeInteger;
       if (integer) {
         out = result.integerValue;

@@ -619,7 +619,7 @@ class VorbicScript {
   void invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep);
   void call(VorbicSyntaxNode* p, VorbicVariable& result);
   template <typename Take>
-  void runFrame(VorbicSyntaxNode* func, int paraCount, size_t keep, Take take);
+  void runFrame(VorbicSyntaxNode* func, size_t base, int paraCount, size_t keep, Take take);
   bool plainCall(VorbicSyntaxNode* p, int& out, std::optional<VorbicVariable>& value);
   static bool isPlainCall(const VorbicSyntaxNode* p);
   void assignIntegerWithCall(VorbicSyntaxNode* p, int left);
