@@ -31,12 +31,14 @@ namespace {
 // script code runs, and never changed.
 Game* game = nullptr;
 
+void reportLine(const char* line) { report(OutputLine, "%s", line); }
+
 // The game's host of each built-in, named as its row names it.
 struct GameBuiltins {
   static constexpr VorbicHostFunction print = Zendrik::print;
   static constexpr VorbicHostFunction isNull = Zendrik::isNull;
   static void message(ScriptStack& stack, VorbicVariable& result, int count);
-  static constexpr BuiltinAct system = command;
+  static constexpr BuiltinAct system = command<reportLine>;
   static void loadMap(VorbicVariable* file, VorbicVariable& result);
   static void addPlayer(VorbicVariable* a, VorbicVariable& result);
   static void showObject(VorbicVariable* id, VorbicVariable& result);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "reporter.h"
 #include "shellcommand.h"
 
 namespace Zendrik {
@@ -29,10 +28,10 @@ void isNull(ScriptStack& stack, VorbicVariable& result, int count) {
   result.setInteger(allNone);
 }
 
-void command(VorbicVariable* line, VorbicVariable&) {
+bool runCommand(VorbicVariable* line) {
   std::fflush(stdout);
   // Running the command is the point; its exit status is not used.
-  if (!ShellCommand::run(line->getString())) report(OutputLine, "system: no shell could be started");
+  return ShellCommand::run(line->getString());
 }
 
 }  // namespace Zendrik

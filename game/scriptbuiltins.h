@@ -106,8 +106,17 @@ void registerScriptBuiltins(VorbicScript& script) {
 void print(ScriptStack& stack, VorbicVariable& result, int count);
 // isNull: 1 when every argument is TypeNone (also when there is none), else 0.
 void isNull(ScriptStack& stack, VorbicVariable& result, int count);
-// system: runs its text with the command interpreter and waits for it.
-void command(VorbicVariable* line, VorbicVariable& result);
+// system: runs its text with the command interpreter and waits for it; false
+// when no shell could be started.
+bool runCommand(VorbicVariable* line);
+// What `system` says then, as a line of the program's output, which each
+// program writes its own way: through the game's reporting, or straight out
+// in a tool that must not load the game library for it.
+inline constexpr char noShellLine[] = "system: no shell could be started";
+template <void (*writeLine)(const char* line)>
+void command(VorbicVariable* line, VorbicVariable&) {
+  if (!runCommand(line)) writeLine(noShellLine);
+}
 
 // Every built-in doing nothing: the base of the stand-ins of a program
 // without the game, which replaces what it can do itself.

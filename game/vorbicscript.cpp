@@ -1748,26 +1748,6 @@ VorbicVariable VorbicScript::invokeFunction(const std::string& name, int paraCou
   return result;
 }
 
-// Calls `func` with the top `paraCount` values of the stack as its arguments;
-// its value goes to `result`, and the stack is then cut to `keep` values, so
-// that a call's frame and its arguments go at once.
-// Inlined into the call of a script function, so that a script call takes
-// fewer native calls, which deep recursion makes costly: beyond a few dozen
-// nested native calls, the processor no longer foresees where each returns.
-VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
-                                                            int paraCount, VorbicVariable& result, size_t keep) {
-  if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
-  if (func->type == VorbicExternal) {
-    invokeHost(func, paraCount, result, keep);
-    return;
-  }
-  if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
-  const int variableCount = func->record->variableCount;
-  if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
-  checkRecursion(name);
-  runFrame(func, paraCount, keep, [&result](const VorbicVariable& value) { copyValue(result, value); });
-}
-
 // Runs the script function `func` on the top `paraCount` values of the stack
 // and hands its result variable to `take` while the frame still holds it;
 // the stack is then cut to `keep` values, however the call ends.
@@ -1789,6 +1769,26 @@ VORBIC_CALL_PATH void VorbicScript::runFrame(VorbicSyntaxNode* func, int paraCou
   if (code.empty()) compileFunction(func);
   runCode(code.data());
   take(getRuntimeVar(func));
+}
+
+// Calls `func` with the top `paraCount` values of the stack as its arguments;
+// its value goes to `result`, and the stack is then cut to `keep` values, so
+// that a call's frame and its arguments go at once.
+// Inlined into the call of a script function, so that a script call takes
+// fewer native calls, which deep recursion makes costly: beyond a few dozen
+// nested native calls, the processor no longer foresees where each returns.
+VORBIC_CALL_PATH void VorbicScript::invokeNode(VorbicSyntaxNode* func, const std::string& name,
+                                                            int paraCount, VorbicVariable& result, size_t keep) {
+  if (!func) throw VorbicRuntimeException("Function not found", name, name, 0);
+  if (func->type == VorbicExternal) {
+    invokeHost(func, paraCount, result, keep);
+    return;
+  }
+  if (func->type != VorbicFunction) throw VorbicRuntimeException("Not a valid function", name, name, 0);
+  const int variableCount = func->record->variableCount;
+  if (variableCount < paraCount) throw VorbicRuntimeException("Too many parameters", name, name, 0);
+  checkRecursion(name);
+  runFrame(func, paraCount, keep, [&result](const VorbicVariable& value) { copyValue(result, value); });
 }
 
 void VorbicScript::invokeHost(VorbicSyntaxNode* func, int paraCount, VorbicVariable& result, size_t keep) {
@@ -2491,10 +2491,11 @@ void VorbicScript::compileFunction(VorbicSyntaxNode* func) {
   }
   code.land(code.functionExits);
   code.add(&stepReturn, func);
-  // A jump goes on to where it leads: the steps that lead to it go there at once.
-  const auto land = [&steps](size_t index) {
+  // A jump goes on to where it leads: the steps that lead to it go there at
+  // once; those that lead to the end end the function themselves.
+  const auto land = [&steps](size_t index) -> const VorbicStep* {
     while (steps[index].run == &stepJump) index = steps[index].target;
-    return steps.data() + index;
+    return steps[index].run == &stepReturn ? nullptr : steps.data() + index;
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i].jump = land(steps[i].target);

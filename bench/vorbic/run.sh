@@ -14,8 +14,8 @@
 # run (common.sh says how it is taken), which other work on the machine
 # disturbs less than the wall time; other users of the machine still slow
 # single runs by a good part, so read the medians, and run it again when the
-# spread is wide. A run's time includes starting the program: some 4 ms for
-# `vorbic`, 2 ms for Lua.
+# spread is wide. A run's time includes starting the program, which the
+# program `start` measures alone: under 1 ms for `vorbic`, about 1 ms for Lua.
 # $PROGRAMS (default all) names the programs to run, separated by spaces.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,6 +174,22 @@ TEST(VorbicCheck, ContentFolderGivenOnTheCommandLine) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(folder.vorbicWithFindings("check --content missing level.fb").exitCode, 2);
   EXPECT_EQ(folder.vorbicWithFindings("check --content").exitCode, 2);
+}
+
+// `vorbic check` is done by the checker beside `vorbic`: a copy of `vorbic`
+// alone says that it is missing, and still runs scripts.
+TEST(VorbicCheck, AProgramWithoutItsCheckerSaysSo) {
+  ScriptFolder folder;
+  folder.write("main.fb", "FUNCTION Main\n  print \"ran\"\nEND FUNCTION\n");
+  std::filesystem::copy_file(VORBIC_PROGRAM, folder.path() + "/vorbic");
+  const std::string here = "cd '" + folder.path() + "' && ./vorbic ";
+  const ScriptResult check = commandOutput(here + "check main.fb 2>&1");
+  EXPECT_EQ(check.output, "vorbic: cannot start " + std::filesystem::canonical(folder.path()).string() +
+                              "/vorbic-check: No such file or directory\n");
+  EXPECT_EQ(check.exitCode, 2);
+  const ScriptResult run = commandOutput(here + "run main.fb");
+  EXPECT_EQ(run.output, "ran");
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ std::string command(const std::string& folder, const std::string& arguments, con
   return "cd '" + folder + "' && '" VORBIC_PROGRAM "' " + arguments + " " + errors;
 }
 
-ScriptResult outputOf(const std::string& command) {
+}  // namespace
+
+ScriptResult commandOutput(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot start vorbic");
   ScriptResult result{"", -1};
@@ -45,12 +47,10 @@ ScriptResult outputOf(const std::string& command) {
   return result;
 }
 
-}  // namespace
-
-ScriptResult ScriptFolder::vorbic(const std::string& arguments) const { return outputOf(command(folder, arguments)); }
+ScriptResult ScriptFolder::vorbic(const std::string& arguments) const { return commandOutput(command(folder, arguments)); }
 
 ScriptResult ScriptFolder::vorbicWithFindings(const std::string& arguments) const {
-  return outputOf(command(folder, arguments, "2>&1"));
+  return commandOutput(command(folder, arguments, "2>&1"));
 }
 
 ScriptResult ScriptFolder::vorbic(const std::string& arguments, const std::string& input) const {

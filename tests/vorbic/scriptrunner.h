@@ -33,6 +33,9 @@ class ScriptFolder {
   std::string folder;
 };
 
+// Runs `command` with the shell: what it writes to its standard output, and its exit code.
+ScriptResult commandOutput(const std::string& command);
+
 // Writes `script` as main.fb into a fresh folder and runs `vorbic MODE main.fb`.
 ScriptResult runScript(const std::string& script, const std::string& mode = "run");
 

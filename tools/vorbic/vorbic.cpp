@@ -10,33 +10,26 @@
 // exactly as the game parses it. In `run`, the built-ins that need no game
 // work (message writes to the standard output); the others do nothing.
 //
-// `check` works in the content folder, as the game works in its own: imports
-// and content resolve there. It prints the game's "Script error: " line for a
-// failed parse on the standard output, as the game does, then one line per
-// finding (scriptcheck.h) on the standard error, as compilers do, and exits 1
-// when any finding is an error.
+// `run` needs nothing of the game library, and loading the library with the
+// X11 libraries it pulls in took most of the time of a short run: this
+// program links only the engine and the built-ins that need no game.
+// `check` judges content with the game's own readers, so it is a program of
+// its own beside this one, `vorbic-check` (vorbiccheck.cpp), which this one
+// becomes with the same arguments.
 
-#include <allegro.h>
-#include <malloc.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "scriptbuiltins.h"
-#include "scriptcheck.h"
-#include "systemcalls.h"
 #include "vorbicscript.h"
 
 namespace {
@@ -54,42 +47,28 @@ struct ToolBuiltins : Zendrik::SilentBuiltins {
   static void sleep(VorbicVariable* milliseconds, VorbicVariable&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, milliseconds->getInteger())));
   }
+  // As the game reports a line of its output.
+  static void writeLine(const char* line) {
+    std::puts(line);
+    std::fflush(stdout);
+  }
 
   static constexpr VorbicHostFunction print = Zendrik::print;
   static constexpr VorbicHostFunction isNull = Zendrik::isNull;
   static constexpr VorbicHostFunction message = showMessage;
-  static constexpr Zendrik::BuiltinAct system = Zendrik::command;
+  static constexpr Zendrik::BuiltinAct system = Zendrik::command<writeLine>;
   static constexpr Zendrik::BuiltinAct delay = sleep;
 };
-
-// A long script's syntax tree takes tens of megabytes, which the check writes
-// once: faulted in as huge pages instead of thousands of small ones, that is
-// a good part of the check's time. The heap grows by the reserve in one step,
-// asked to be backed by huge pages, and is not given back while the check runs.
-void preferHugePages() {
-  constexpr size_t hugePage = 2 << 20;  // bytes
-  constexpr size_t reserve = 30 << 20;  // below the largest mapping threshold malloc takes
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * reserve));
-  const auto start = reinterpret_cast<uintptr_t>(sbrk(0));
-  void* volatile grown = std::malloc(reserve);  // kept, or the compiler drops the pair
-  std::free(grown);
-  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
-  const uintptr_t first = (start + hugePage - 1) / hugePage * hugePage;
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
 
 int usage() {
   std::fprintf(stderr, "usage: vorbic check [--content DIR] FILE\n       vorbic run FILE [FUNCTION]\n");
   return 2;
 }
 
-void registerBuiltins(VorbicScript& script) { Zendrik::registerScriptBuiltins<ToolBuiltins>(script); }
-
 // A script that fails to parse runs not at all.
 int run(const std::string& file, const std::string& function) {
   VorbicScript script;
-  registerBuiltins(script);
+  Zendrik::registerScriptBuiltins<ToolBuiltins>(script);
   bool sound = script.load(file);
   if (!sound) {
     std::printf("Script error: %s\n", script.getLastError().c_str());
@@ -101,70 +80,16 @@ int run(const std::string& file, const std::string& function) {
   return sound ? 0 : 1;
 }
 
-std::vector<Finding> inFileOrder(std::vector<Finding> found) {
-  std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
-    return std::tie(a.file, a.line) < std::tie(b.file, b.line);
-  });
-  return found;
-}
-
-std::vector<Finding> scriptFindings(VorbicScript& script, const std::string& file) {
-  if (!script.load(file)) {
-    std::printf("Script error: %s\n", script.getLastError().c_str());
-    std::vector<Finding> found = parseErrorFindings(script, file);
-    if (!found.empty()) return found;
-    // Only names were left undefined: every call parsed is whole.
-    found = undefinedCalls(script);
-    for (Finding& finding : builtinCallFindings(script)) found.push_back(std::move(finding));
-    for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
-    return inFileOrder(std::move(found));
-  }
-  std::vector<Finding> found = builtinCallFindings(script);
-  for (Finding& finding : systemCallWarnings(script)) found.push_back(std::move(finding));
-  return inFileOrder(std::move(found));
-}
-
-// The sounds are read beside the parse, which takes the library for nothing.
-std::vector<Finding> findings(VorbicScript& script, const std::string& file) {
-  std::future<std::vector<Finding>> sounds = std::async(std::launch::async, soundFindings);
-  std::vector<Finding> found = scriptFindings(script, file);
-  for (Finding& finding : sounds.get()) found.push_back(std::move(finding));
-  return found;
-}
-
-int check(const std::string& contentFolder, const std::string& shownFile) {
-  std::string file = shownFile;
+// Becomes the checker that lies beside this program, with the same arguments.
+int check(char** argv) {
   std::error_code error;
-  if (!contentFolder.empty()) {
-    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    std::filesystem::current_path(contentFolder, error);
-    if (error) {
-      std::fprintf(stderr, "vorbic: cannot work in the content folder %s\n", contentFolder.c_str());
-      return 2;
-    }
-    file = absolute.string();
-  }
-  preferHugePages();
-  // Only the bitmap loader is used: no display, keyboard or sound.
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-    std::fprintf(stderr, "vorbic: cannot initialise the game library: %s\n", allegro_error);
-    return 2;
-  }
-  set_color_depth(32);
-  // Never freed: the process ends once the findings are out, and tearing a
-  // long script's tree down node by node would take a good part of the check.
-  auto* script = new VorbicScript;
-  registerBuiltins(*script);
-  bool clean = true;
-  std::vector<Finding> found = findings(*script, file);
-  std::fflush(stdout);
-  for (Finding& finding : found) {
-    if (finding.file == file) finding.file = shownFile;
-    std::fprintf(stderr, "%s\n", findingLine(finding).c_str());
-    clean = clean && !finding.error;
-  }
-  std::fflush(stderr);
-  std::_Exit(clean ? 0 : 1);
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) self = argv[0];
+  const std::string checker = self.replace_filename("vorbic-check");
+  argv[0] = const_cast<char*>(checker.c_str());
+  execv(checker.c_str(), argv);
+  std::fprintf(stderr, "vorbic: cannot start %s: %s\n", checker.c_str(), std::strerror(errno));
+  return 2;
 }
 
 }  // namespace
@@ -173,9 +98,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() >= 2 && arguments[0] == "run" && arguments.size() <= 3)
     return run(arguments[1], arguments.size() == 3 ? arguments[2] : "Main");
-  if (arguments.size() == 2 && arguments[0] == "check" && arguments[1].rfind("--", 0) != 0)
-    return check("", arguments[1]);
-  if (arguments.size() == 4 && arguments[0] == "check" && arguments[1] == "--content")
-    return check(arguments[2], arguments[3]);
+  if (arguments.size() == 2 && arguments[0] == "check" && arguments[1].rfind("--", 0) != 0) return check(argv);
+  if (arguments.size() == 4 && arguments[0] == "check" && arguments[1] == "--content") return check(argv);
   return usage();
 }
