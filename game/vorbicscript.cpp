@@ -2313,6 +2313,12 @@ enum OperandPlace {
   UnresolvedOperand
 };
 
+// The tables that choose a step's code by where its operands are list the
+// places of a right operand in this order: `code(ARGUMENTS, place)` names each one's code.
+#define VORBIC_BY_RIGHT_PLACE(code, ...)                                                            \
+  {code(__VA_ARGS__, FrameOperand), code(__VA_ARGS__, StoredOperand), code(__VA_ARGS__, OtherOperand), \
+   code(__VA_ARGS__, ConstantOperand)}
+
 OperandPlace placeOf(const VorbicSyntaxNode* operand) {
   if (operand->slot >= 0) return FrameOperand;
   if (operand->slot == globalSlot) return StoredOperand;
@@ -2721,7 +2727,8 @@ VorbicStepCode VorbicScript::logicTestCode(int form, VorbicSyntaxNode* condition
 bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace) {
   if (operation->type != VorbicEval || !operation->callFree || !operation->left || !operation->right) return false;
   leftPlace = step.left.place = operandPlace(operation->left, step.left);
-  rightPlace = step.right.place = constantPlace(operation->right, operandPlace(operation->right, step.right), step.right);
+  rightPlace = operandPlace(operation->right, step.right);
+  rightPlace = step.right.place = constantPlace(operation->right, rightPlace, step.right);
   return leftPlace != UnresolvedOperand && rightPlace != UnresolvedOperand;
 }
 
@@ -2959,13 +2966,13 @@ const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const 
 
 template <int operation>
 VorbicStepCode VorbicScript::assignOperationAt(int leftPlace, int rightPlace, int toPlace) {
-#define VORBIC_ASSIGN_FROM(left, to)                                                                           \
-  {&stepAssignOperation<operation, left, FrameOperand, to>, &stepAssignOperation<operation, left, StoredOperand, to>, \
-   &stepAssignOperation<operation, left, OtherOperand, to>, &stepAssignOperation<operation, left, ConstantOperand, to>}
-#define VORBIC_ASSIGN(to) \
-  {VORBIC_ASSIGN_FROM(FrameOperand, to), VORBIC_ASSIGN_FROM(StoredOperand, to), VORBIC_ASSIGN_FROM(OtherOperand, to)}
+#define VORBIC_ASSIGN_CODE(left, to, right) &stepAssignOperation<operation, left, right, to>
+#define VORBIC_ASSIGN(to)                                         \
+  {VORBIC_BY_RIGHT_PLACE(VORBIC_ASSIGN_CODE, FrameOperand, to),  \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_ASSIGN_CODE, StoredOperand, to), \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_ASSIGN_CODE, OtherOperand, to)}
   static constexpr VorbicStepCode byPlaces[2][3][4] = {VORBIC_ASSIGN(FrameOperand), VORBIC_ASSIGN(StoredOperand)};
-#undef VORBIC_ASSIGN_FROM
+#undef VORBIC_ASSIGN_CODE
 #undef VORBIC_ASSIGN
   return byPlaces[toPlace][leftPlace][rightPlace];
 }
@@ -3050,14 +3057,14 @@ const VorbicStep* VorbicScript::stepCountingLoop(VorbicScript& script, const Vor
 
 template <int operation>
 VorbicStepCode VorbicScript::countingLoopCode(int counterPlace, int stepPlace, int limitPlace) {
-#define VORBIC_COUNT(counter, step)                                                                    \
-  {&stepCountingLoop<operation, counter, step, FrameOperand>, &stepCountingLoop<operation, counter, step, StoredOperand>, \
-   &stepCountingLoop<operation, counter, step, OtherOperand>, &stepCountingLoop<operation, counter, step, ConstantOperand>}
-#define VORBIC_COUNT_BY(counter) \
-  {VORBIC_COUNT(counter, FrameOperand), VORBIC_COUNT(counter, StoredOperand), VORBIC_COUNT(counter, ConstantOperand)}
+#define VORBIC_COUNT_CODE(counter, step, limit) &stepCountingLoop<operation, counter, step, limit>
+#define VORBIC_COUNT_BY(counter)                                        \
+  {VORBIC_BY_RIGHT_PLACE(VORBIC_COUNT_CODE, counter, FrameOperand),  \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_COUNT_CODE, counter, StoredOperand), \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_COUNT_CODE, counter, ConstantOperand)}
   static constexpr VorbicStepCode byPlaces[2][3][4] = {VORBIC_COUNT_BY(FrameOperand), VORBIC_COUNT_BY(StoredOperand)};
 #undef VORBIC_COUNT_BY
-#undef VORBIC_COUNT
+#undef VORBIC_COUNT_CODE
   const int stepIndex = stepPlace == ConstantOperand ? 2 : stepPlace;  // a step is never an operation
   return byPlaces[counterPlace][stepIndex][limitPlace];
 }
@@ -3130,12 +3137,11 @@ const VorbicStep* VorbicScript::stepCompare(VorbicScript& script, const VorbicSt
 
 template <int operation, int form>
 VorbicStepCode VorbicScript::compareAt(int leftPlace, int rightPlace) {
-#define VORBIC_COMPARE_FROM(left)                                                                            \
-  {&stepCompare<operation, left, FrameOperand, form>, &stepCompare<operation, left, StoredOperand, form>, \
-   &stepCompare<operation, left, OtherOperand, form>, &stepCompare<operation, left, ConstantOperand, form>}
-  static constexpr VorbicStepCode byPlaces[3][4] = {
-      VORBIC_COMPARE_FROM(FrameOperand), VORBIC_COMPARE_FROM(StoredOperand), VORBIC_COMPARE_FROM(OtherOperand)};
-#undef VORBIC_COMPARE_FROM
+#define VORBIC_COMPARE_CODE(left, right) &stepCompare<operation, left, right, form>
+  static constexpr VorbicStepCode byPlaces[3][4] = {VORBIC_BY_RIGHT_PLACE(VORBIC_COMPARE_CODE, FrameOperand),
+                                                    VORBIC_BY_RIGHT_PLACE(VORBIC_COMPARE_CODE, StoredOperand),
+                                                    VORBIC_BY_RIGHT_PLACE(VORBIC_COMPARE_CODE, OtherOperand)};
+#undef VORBIC_COMPARE_CODE
   return byPlaces[leftPlace][rightPlace];
 }
 
