@@ -34,7 +34,11 @@
 // frame through one pointer, found again wherever the frame changes or the
 // stack may move (`locateFrame`). A call of a script function runs its steps
 // within the native function that evaluates the call, so that deep recursion
-// takes few native calls.
+// takes few native calls. A plain call (`plainCall`: of a defined script
+// function, with no more arguments than its parameters, none of which calls)
+// in an assignment `X = F(...)`, `X = L op F(...)` or `X = F(...) op G(...)`
+// has a step of its own: compiling has checked the callee once, and an
+// integer result goes to its variable or operation without a value between.
 //
 // Evaluation. A tree without calls whose leaves all hold integers is computed
 // natively; any other goes through value objects. One function makes that
