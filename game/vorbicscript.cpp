@@ -2303,17 +2303,25 @@ void VorbicScript::countLiveText(const VorbicSyntaxNode* where) {
 // in place (a global or a constant), or another operation, since a tree
 // without calls has no other nodes.
 namespace {
-// A step's operand may also be a constant divisor, or a frame slot's quotient
-// or remainder by one, see `divideByConstant`.
+// A step's right operand may also be an integer constant, held in the step, a
+// constant divisor, or a frame slot's quotient or remainder by one, see
+// `divideByConstant`.
 enum OperandPlace {
   FrameOperand,
   StoredOperand,
   OtherOperand,
+  ConstantOperand,
   DivisorOperand,
   QuotientOperand,
   RemainderOperand,
   UnresolvedOperand
 };
+
+// The tables that choose a step's code by where its operands are list the
+// places of a right operand in this order: `code(ARGUMENTS, place)` names each one's code.
+#define VORBIC_BY_RIGHT_PLACE(code, ...)                                                            \
+  {code(__VA_ARGS__, FrameOperand), code(__VA_ARGS__, StoredOperand), code(__VA_ARGS__, OtherOperand), \
+   code(__VA_ARGS__, ConstantOperand)}
 
 OperandPlace placeOf(const VorbicSyntaxNode* operand) {
   if (operand->slot >= 0) return FrameOperand;
@@ -2640,7 +2648,9 @@ void VorbicScript::fuseCount(VorbicStep& increment, const VorbicStep& test) {
     return a.place == b.place && a.offset == b.offset && a.value == b.value;
   };
   const VorbicStepOperand& counter = increment.to;
-  if (!same(increment.left, counter) || !same(test.left, counter) || increment.right.place > StoredOperand) return;
+  const int stepPlace = increment.right.place;
+  if (!same(increment.left, counter) || !same(test.left, counter)) return;
+  if (stepPlace != FrameOperand && stepPlace != StoredOperand && stepPlace != ConstantOperand) return;
   const int operation = test.node->expression->operation;
   if (operation == TokenLessOrEqual) {
     increment.run = countingLoopCode<TokenLessOrEqual>(counter.place, increment.right.place, test.right.place);
@@ -2721,8 +2731,17 @@ VorbicStepCode VorbicScript::logicTestCode(int form, VorbicSyntaxNode* condition
 bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace) {
   if (operation->type != VorbicEval || !operation->callFree || !operation->left || !operation->right) return false;
   leftPlace = step.left.place = operandPlace(operation->left, step.left);
-  rightPlace = step.right.place = operandPlace(operation->right, step.right);
+  rightPlace = operandPlace(operation->right, step.right);
+  rightPlace = step.right.place = constantPlace(operation->right, rightPlace, step.right);
   return leftPlace != UnresolvedOperand && rightPlace != UnresolvedOperand;
+}
+
+// An integer constant as a right operand is held in the step, which saves
+// reading it and its kind: constants never change.
+int VorbicScript::constantPlace(const VorbicSyntaxNode* p, int place, VorbicStepOperand& operand) {
+  if (p->type != VorbicConst || p->value->type != TypeInteger) return place;
+  operand.integer = p->value->integerValue;
+  return ConstantOperand;
 }
 
 // A constant integer of at least 2 as the right operand of a division is a
@@ -2733,7 +2752,8 @@ bool VorbicScript::operationOperands(VorbicSyntaxNode* operation, VorbicStep& st
 // the error below one (Granlund and Montgomery, 1994).
 int VorbicScript::divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand) {
   if (p->type != VorbicConst || p->value->type != TypeInteger || p->value->integerValue < 2) return operand.place;
-  operand.multiplier = std::numeric_limits<uint64_t>::max() / static_cast<uint64_t>(p->value->integerValue) + 1;
+  operand.integer = p->value->integerValue;
+  operand.multiplier = std::numeric_limits<uint64_t>::max() / static_cast<uint64_t>(operand.integer) + 1;
   return DivisorOperand;
 }
 
@@ -2746,7 +2766,6 @@ int VorbicScript::dividedPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand) 
     return OtherOperand;
   }
   operand.offset = dividend.offset;
-  operand.value = p->right->value;
   return p->operation == TokenMOD ? RemainderOperand : QuotientOperand;
 }
 
@@ -2800,13 +2819,16 @@ template <int place>
     const VorbicVariable& leaf = frameSlot(operand);
     out = leaf.integerValue;
     return leaf.type == TypeInteger;
-  } else if constexpr (place == StoredOperand || place == DivisorOperand) {
+  } else if constexpr (place == StoredOperand) {
     out = operand.value->integerValue;
     return operand.value->type == TypeInteger;
+  } else if constexpr (place == ConstantOperand || place == DivisorOperand) {
+    out = operand.integer;
+    return true;
   } else if constexpr (place == QuotientOperand || place == RemainderOperand) {
     const VorbicVariable& dividend = frameSlot(operand);
-    const int divisor = operand.value->integerValue;
-    out = divideByConstant<place == QuotientOperand ? TokenDiv : TokenMOD>(dividend.integerValue, divisor, operand);
+    out = divideByConstant<place == QuotientOperand ? TokenDiv : TokenMOD>(dividend.integerValue, operand.integer,
+                                                                            operand);
     return dividend.type == TypeInteger;
   } else {
     return operand.node->native(*this, operand.node, out);
@@ -2948,17 +2970,13 @@ const VorbicStep* VorbicScript::stepAssignOperation(VorbicScript& script, const 
 
 template <int operation>
 VorbicStepCode VorbicScript::assignOperationAt(int leftPlace, int rightPlace, int toPlace) {
-#define VORBIC_ASSIGN(to)                                                           \
-  {{&stepAssignOperation<operation, FrameOperand, FrameOperand, to>,                \
-    &stepAssignOperation<operation, FrameOperand, StoredOperand, to>,               \
-    &stepAssignOperation<operation, FrameOperand, OtherOperand, to>},               \
-   {&stepAssignOperation<operation, StoredOperand, FrameOperand, to>,               \
-    &stepAssignOperation<operation, StoredOperand, StoredOperand, to>,              \
-    &stepAssignOperation<operation, StoredOperand, OtherOperand, to>},              \
-   {&stepAssignOperation<operation, OtherOperand, FrameOperand, to>,                \
-    &stepAssignOperation<operation, OtherOperand, StoredOperand, to>,               \
-    &stepAssignOperation<operation, OtherOperand, OtherOperand, to>}}
-  static constexpr VorbicStepCode byPlaces[2][3][3] = {VORBIC_ASSIGN(FrameOperand), VORBIC_ASSIGN(StoredOperand)};
+#define VORBIC_ASSIGN_CODE(left, to, right) &stepAssignOperation<operation, left, right, to>
+#define VORBIC_ASSIGN(to)                                         \
+  {VORBIC_BY_RIGHT_PLACE(VORBIC_ASSIGN_CODE, FrameOperand, to),  \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_ASSIGN_CODE, StoredOperand, to), \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_ASSIGN_CODE, OtherOperand, to)}
+  static constexpr VorbicStepCode byPlaces[2][3][4] = {VORBIC_ASSIGN(FrameOperand), VORBIC_ASSIGN(StoredOperand)};
+#undef VORBIC_ASSIGN_CODE
 #undef VORBIC_ASSIGN
   return byPlaces[toPlace][leftPlace][rightPlace];
 }
@@ -3043,14 +3061,16 @@ const VorbicStep* VorbicScript::stepCountingLoop(VorbicScript& script, const Vor
 
 template <int operation>
 VorbicStepCode VorbicScript::countingLoopCode(int counterPlace, int stepPlace, int limitPlace) {
-#define VORBIC_COUNT(counter, step)                                                                    \
-  {&stepCountingLoop<operation, counter, step, FrameOperand>, &stepCountingLoop<operation, counter, step, StoredOperand>, \
-   &stepCountingLoop<operation, counter, step, OtherOperand>}
-  static constexpr VorbicStepCode byPlaces[2][2][3] = {
-      {VORBIC_COUNT(FrameOperand, FrameOperand), VORBIC_COUNT(FrameOperand, StoredOperand)},
-      {VORBIC_COUNT(StoredOperand, FrameOperand), VORBIC_COUNT(StoredOperand, StoredOperand)}};
-#undef VORBIC_COUNT
-  return byPlaces[counterPlace][stepPlace][limitPlace];
+#define VORBIC_COUNT_CODE(counter, step, limit) &stepCountingLoop<operation, counter, step, limit>
+#define VORBIC_COUNT_BY(counter)                                        \
+  {VORBIC_BY_RIGHT_PLACE(VORBIC_COUNT_CODE, counter, FrameOperand),  \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_COUNT_CODE, counter, StoredOperand), \
+   VORBIC_BY_RIGHT_PLACE(VORBIC_COUNT_CODE, counter, ConstantOperand)}
+  static constexpr VorbicStepCode byPlaces[2][3][4] = {VORBIC_COUNT_BY(FrameOperand), VORBIC_COUNT_BY(StoredOperand)};
+#undef VORBIC_COUNT_BY
+#undef VORBIC_COUNT_CODE
+  const int stepIndex = stepPlace == ConstantOperand ? 2 : stepPlace;  // a step is never an operation
+  return byPlaces[counterPlace][stepIndex][limitPlace];
 }
 
 const VorbicStep* VorbicScript::stepCall(VorbicScript& script, const VorbicStep* step) {
@@ -3121,15 +3141,11 @@ const VorbicStep* VorbicScript::stepCompare(VorbicScript& script, const VorbicSt
 
 template <int operation, int form>
 VorbicStepCode VorbicScript::compareAt(int leftPlace, int rightPlace) {
-  static constexpr VorbicStepCode byPlaces[3][3] = {
-      {&stepCompare<operation, FrameOperand, FrameOperand, form>, &stepCompare<operation, FrameOperand, StoredOperand, form>,
-       &stepCompare<operation, FrameOperand, OtherOperand, form>},
-      {&stepCompare<operation, StoredOperand, FrameOperand, form>,
-       &stepCompare<operation, StoredOperand, StoredOperand, form>,
-       &stepCompare<operation, StoredOperand, OtherOperand, form>},
-      {&stepCompare<operation, OtherOperand, FrameOperand, form>, &stepCompare<operation, OtherOperand, StoredOperand, form>,
-       &stepCompare<operation, OtherOperand, OtherOperand, form>},
-  };
+#define VORBIC_COMPARE_CODE(left, right) &stepCompare<operation, left, right, form>
+  static constexpr VorbicStepCode byPlaces[3][4] = {VORBIC_BY_RIGHT_PLACE(VORBIC_COMPARE_CODE, FrameOperand),
+                                                    VORBIC_BY_RIGHT_PLACE(VORBIC_COMPARE_CODE, StoredOperand),
+                                                    VORBIC_BY_RIGHT_PLACE(VORBIC_COMPARE_CODE, OtherOperand)};
+#undef VORBIC_COMPARE_CODE
   return byPlaces[leftPlace][rightPlace];
 }
 

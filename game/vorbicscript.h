@@ -272,11 +272,14 @@ using VorbicStepCode = const VorbicStep* (*)(VorbicScript& script, const VorbicS
 
 // Where a step finds an operand or puts a result, resolved when it is compiled.
 struct VorbicStepOperand {
-  int32_t place = 0;                 // what the fields below hold, an `OperandPlace` of the source
-  int32_t offset = 0;                // of a slot from the running frame's first, in bytes
-  uint64_t multiplier = 0;           // of a divisor, also of a quotient's or remainder's, see `divisorPlace`
-  VorbicVariable* value = nullptr;   // a global or a constant
-  VorbicSyntaxNode* node = nullptr;  // an operation, run by its native code
+  int32_t place = 0;        // what the fields below hold, an `OperandPlace` of the source
+  int32_t offset = 0;       // of a slot from the running frame's first, in bytes
+  int32_t integer = 0;      // a constant's value, or a divisor's
+  uint64_t multiplier = 0;  // of a divisor, also of a quotient's or remainder's, see `divisorPlace`
+  union {
+    VorbicVariable* value = nullptr;  // a global or a constant
+    VorbicSyntaxNode* node;           // an operation, run by its native code
+  };
 };
 
 struct VorbicStep {
@@ -563,6 +566,7 @@ class VorbicScript {
   bool operationOperands(VorbicSyntaxNode* operation, VorbicStep& step, int& leftPlace, int& rightPlace);
   int operandPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
   static int divisorPlace(const VorbicSyntaxNode* p, VorbicStepOperand& operand);
+  static int constantPlace(const VorbicSyntaxNode* p, int place, VorbicStepOperand& operand);
   int dividedPlace(VorbicSyntaxNode* p, VorbicStepOperand& operand);
   bool findVariable(VorbicSyntaxNode* p);
 

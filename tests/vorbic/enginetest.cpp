@@ -178,7 +178,7 @@ std::string outcome(const std::string& left, const std::string& right, const std
 // Every operation is computed on constants while parsing, on variables by the
 // native integer path or the general one, around a call on either side, as
 // an assignment, also of a variable and a constant, of a call, and with calls
-// on one side or both, and as a branch's test;
+// on one side or both, and as a branch's test, also of a variable and a constant;
 // all must agree, also on the error, which folding reports as a syntax error.
 TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
   struct Case {
@@ -262,8 +262,10 @@ TEST(VorbicScriptTest, EveryWayOfComputingAnOperationAgrees) {
     EXPECT_EQ(outcome(c.left, c.right, "Id(A " + c.op + " B)", assigned), computed);
     EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " Id(B)", assigned), computed);
     EXPECT_EQ(outcome(c.left, c.right, "Id(A) " + c.op + " Id(B)", assigned), computed);
-    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B", "IF @ THEN\nkeep(1)\nELSE\nkeep(0)\nEND IF"),
-              outcome(c.left, c.right, "NOT NOT (A " + c.op + " B)"));
+    const std::string branch = "IF @ THEN\nkeep(1)\nELSE\nkeep(0)\nEND IF";
+    const std::string truth = outcome(c.left, c.right, "NOT NOT (A " + c.op + " B)");
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " B", branch), truth);
+    EXPECT_EQ(outcome(c.left, c.right, "A " + c.op + " " + c.right, branch), truth);
   }
 }
 
