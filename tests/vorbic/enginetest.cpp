@@ -418,15 +418,11 @@ TEST(VorbicScriptTest, StopRequestFromAnotherThread) {
 
 // Every statement counts as one step, and so do a branch's body and each
 // pass of a loop: the script stops at the same place however it is run.
-TEST(VorbicScriptTest, StepLimitCountsStatementsBodiesAndPasses) {
-  const std::string text =
-      "FUNCTION Main\nrecord 1\nIF 1 THEN\nrecord 2\nEND IF\nIF 0 THEN\nrecord 0\nELSE\nrecord 3\nEND IF\n"
-      "FOR I = 1 TO 2\nrecord 4\nNEXT\nWHILE I < 5\nI = I + 2\nrecord 5\nWEND\n"
-      "SELECT CASE I\nCASE 1\nrecord 0\nCASE 5\nrecord 6\nEND SELECT\nrecord 7\nEND FUNCTION\n";
-  // The step at which each record is made.
-  const std::vector<std::pair<unsigned, std::string>> records = {{1, "1"},  {4, "2"},  {7, "3"},  {11, "4"},
-                                                                 {14, "4"}, {19, "5"}, {24, "6"}, {26, "7"}};
-  for (unsigned limit = 1; limit <= 27; ++limit) {
+// Runs `text` under every step limit from 1 to `limits`: each record is made
+// under the limits from its step on, and none under the lower ones.
+void expectRecordsAtSteps(const std::string& text, const std::vector<std::pair<unsigned, std::string>>& records,
+                          unsigned limits) {
+  for (unsigned limit = 1; limit <= limits; ++limit) {
     SCOPED_TRACE(limit);
     VorbicScript script;
     script.addFunction("record", record);
@@ -440,6 +436,32 @@ TEST(VorbicScriptTest, StepLimitCountsStatementsBodiesAndPasses) {
     }
     EXPECT_EQ(seen, expected);
   }
+}
+
+TEST(VorbicScriptTest, StepLimitCountsStatementsBodiesAndPasses) {
+  const std::string text =
+      "FUNCTION Main\nrecord 1\nIF 1 THEN\nrecord 2\nEND IF\nIF 0 THEN\nrecord 0\nELSE\nrecord 3\nEND IF\n"
+      "FOR I = 1 TO 2\nrecord 4\nNEXT\nWHILE I < 5\nI = I + 2\nrecord 5\nWEND\n"
+      "SELECT CASE I\nCASE 1\nrecord 0\nCASE 5\nrecord 6\nEND SELECT\nrecord 7\nEND FUNCTION\n";
+  // The step at which each record is made.
+  expectRecordsAtSteps(text, {{1, "1"}, {4, "2"}, {7, "3"}, {11, "4"}, {14, "4"}, {19, "5"}, {24, "6"}, {26, "7"}}, 27);
+}
+
+// Assignments of calls and tests of two comparisons count their statements
+// as any other; a limit lifted again bounds nothing.
+TEST(VorbicScriptTest, StepLimitCountsCallsAndJoinedComparisonsAndCanBeLifted) {
+  const std::string text =
+      "FUNCTION Inc(N)\nInc = N + 1\nEND FUNCTION\nFUNCTION Main\nX = Inc(0)\nrecord X\n"
+      "IF X = 1 AND X < 2 THEN\nrecord 2\nEND IF\nX = X + Inc(X)\nrecord X\nEND FUNCTION\n";
+  expectRecordsAtSteps(text, {{3, "1"}, {6, "2"}, {9, "3"}}, 10);
+  VorbicScript script;
+  script.addFunction("record", record);
+  script.setStepLimit(2);
+  script.setStepLimit(0);
+  ASSERT_TRUE(script.parse(text));
+  seen.clear();
+  EXPECT_TRUE(script.run("Main"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(VorbicScriptTest, StepLimitEndsAnEndlessLoop) {
