@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "checkcommand.h"
 #include "scriptbuiltins.h"
 #include "vorbicscript.h"
 
@@ -98,7 +99,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() >= 2 && arguments[0] == "run" && arguments.size() <= 3)
     return run(arguments[1], arguments.size() == 3 ? arguments[2] : "Main");
-  if (arguments.size() == 2 && arguments[0] == "check" && arguments[1].rfind("--", 0) != 0) return check(argv);
-  if (arguments.size() == 4 && arguments[0] == "check" && arguments[1] == "--content") return check(argv);
+  if (checkCommand(arguments)) return check(argv);
   return usage();
 }

@@ -22,10 +22,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "checkcommand.h"
 #include "scriptbuiltins.h"
 #include "scriptcheck.h"
 #include "systemcalls.h"
@@ -121,8 +123,8 @@ int check(const std::string& contentFolder, const std::string& shownFile) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.size() == 2) return check("", arguments[1]);
-  if (arguments.size() == 4) return check(arguments[2], arguments[3]);
+  if (const std::optional<CheckCommand> command = checkCommand(arguments))
+    return check(command->contentFolder, command->file);
   std::fprintf(stderr, "usage: vorbic check [--content DIR] FILE\n");
   return 2;
 }
