@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -2468,6 +2469,26 @@ int32_t frameOffset(int slot) { return slot * static_cast<int32_t>(sizeof(Vorbic
 // What a step that tests a condition does before and after the test.
 enum TestForm { BranchForm, BranchElseForm, LoopEnterForm, LoopAgainForm, UntilEnterForm, UntilAgainForm };
 
+// The step code that `choose` gives for the test form `form`, which it takes
+// as a constant, so that each form's code is chosen from its own template.
+template <typename Choose>
+VorbicStepCode byTestForm(int form, Choose choose) {
+  switch (form) {
+    case BranchForm:
+      return choose(std::integral_constant<int, BranchForm>());
+    case BranchElseForm:
+      return choose(std::integral_constant<int, BranchElseForm>());
+    case LoopEnterForm:
+      return choose(std::integral_constant<int, LoopEnterForm>());
+    case LoopAgainForm:
+      return choose(std::integral_constant<int, LoopAgainForm>());
+    case UntilEnterForm:
+      return choose(std::integral_constant<int, UntilEnterForm>());
+    default:
+      return choose(std::integral_constant<int, UntilAgainForm>());
+  }
+}
+
 }  // namespace
 
 struct VorbicScript::CodeBuilder {
@@ -2661,32 +2682,20 @@ void VorbicScript::fuseCount(VorbicStep& increment, const VorbicStep& test) {
 
 // A step of the form that tests the condition of `p`.
 size_t VorbicScript::addTest(int form, VorbicSyntaxNode* p, CodeBuilder& code) {
-  static constexpr VorbicStepCode anyTest[] = {&stepTest<BranchForm>,    &stepTest<BranchElseForm>,
-                                               &stepTest<LoopEnterForm>, &stepTest<LoopAgainForm>,
-                                               &stepTest<UntilEnterForm>, &stepTest<UntilAgainForm>};
-  const size_t index = code.add(anyTest[form], p);
+  const size_t index = code.add(byTestForm(form, [](auto testForm) -> VorbicStepCode { return &stepTest<testForm>; }), p);
   VorbicStep& step = code.steps[index];
   int leftPlace;
   int rightPlace;
   if (!operationOperands(p->expression, step, leftPlace, rightPlace)) return index;
   const int operation = p->expression->operation;
-  VorbicStepCode run = nullptr;
-  switch (form) {
-    case BranchForm:
-      run = compareCode<BranchForm>(operation, leftPlace, rightPlace);
-      break;
-    case BranchElseForm:
-      run = compareCode<BranchElseForm>(operation, leftPlace, rightPlace);
-      break;
-    case LoopEnterForm:
-      run = compareCode<LoopEnterForm>(operation, leftPlace, rightPlace);
-      break;
-    case LoopAgainForm:
-      run = compareCode<LoopAgainForm>(operation, leftPlace, rightPlace);
-      break;
-    default:
-      break;
-  }
+  // An UNTIL-form test of one comparison runs as any test.
+  VorbicStepCode run = byTestForm(form, [&](auto testForm) -> VorbicStepCode {
+    if constexpr (testForm == UntilEnterForm || testForm == UntilAgainForm) {
+      return nullptr;
+    } else {
+      return compareCode<testForm>(operation, leftPlace, rightPlace);
+    }
+  });
   if (!run) run = logicTestCode(form, p->expression);
   if (run) step.run = run;
   return index;
@@ -2710,20 +2719,14 @@ bool VorbicScript::comparesLeaves(VorbicSyntaxNode* p) {
 // The step of a test `A AND B` or `A OR B` of two comparisons of variables or
 // constants, which runs them itself; null for any other test.
 VorbicStepCode VorbicScript::logicTestCode(int form, VorbicSyntaxNode* condition) {
-  static constexpr VorbicStepCode andTests[] = {
-      &stepLogicTest<TokenAND, BranchForm>,    &stepLogicTest<TokenAND, BranchElseForm>,
-      &stepLogicTest<TokenAND, LoopEnterForm>, &stepLogicTest<TokenAND, LoopAgainForm>,
-      &stepLogicTest<TokenAND, UntilEnterForm>, &stepLogicTest<TokenAND, UntilAgainForm>};
-  static constexpr VorbicStepCode orTests[] = {
-      &stepLogicTest<TokenOR, BranchForm>,    &stepLogicTest<TokenOR, BranchElseForm>,
-      &stepLogicTest<TokenOR, LoopEnterForm>, &stepLogicTest<TokenOR, LoopAgainForm>,
-      &stepLogicTest<TokenOR, UntilEnterForm>, &stepLogicTest<TokenOR, UntilAgainForm>};
   const int operation = condition->operation;
   if (condition->type != VorbicEval || (operation != TokenAND && operation != TokenOR) || !condition->callFree ||
       !comparesLeaves(condition->left) || !comparesLeaves(condition->right)) {
     return nullptr;
   }
-  return operation == TokenAND ? andTests[form] : orTests[form];
+  return byTestForm(form, [operation](auto testForm) -> VorbicStepCode {
+    return operation == TokenAND ? &stepLogicTest<TokenAND, testForm> : &stepLogicTest<TokenOR, testForm>;
+  });
 }
 
 // Whether `operation` is one operation without calls whose operands the
